@@ -1,0 +1,10 @@
+#include <windows.h>
+
+#include "app/bitmora_app.h"
+#include "dialog/win32/win32_window_system.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
+    static bitmora::Win32WindowSystem windows;
+    bitmora::install_window_system(&windows);
+    return bitmora::bitmora_main(show_command);
+}

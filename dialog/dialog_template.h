@@ -1,0 +1,49 @@
+// Reading a dialog template resource (DLGTEMPLATEEX or DLGTEMPLATE).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bitmora {
+
+// Window styles the layer and the fake windowing system look at.
+constexpr std::uint32_t STYLE_GROUP = 0x00020000;     // WS_GROUP
+constexpr std::uint32_t STYLE_TABSTOP = 0x00010000;   // WS_TABSTOP
+constexpr std::uint32_t STYLE_DISABLED = 0x08000000;  // WS_DISABLED
+constexpr std::uint32_t BUTTON_TYPE_MASK = 0x0F;      // BS_TYPEMASK
+constexpr std::uint32_t BUTTON_PUSH = 0x0;            // BS_PUSHBUTTON
+constexpr std::uint32_t BUTTON_DEFAULT_PUSH = 0x1;    // BS_DEFPUSHBUTTON
+constexpr std::uint32_t BUTTON_GROUP_BOX = 0x7;       // BS_GROUPBOX
+constexpr std::uint32_t BUTTON_AUTO_RADIO = 0x9;      // BS_AUTORADIOBUTTON
+constexpr std::uint32_t EDIT_NUMBER = 0x2000;         // ES_NUMBER
+constexpr std::uint32_t EDIT_READ_ONLY = 0x0800;      // ES_READONLY
+
+struct TemplateControl {
+    std::int32_t id = 0;
+    std::string class_name;  // lower case: "button", "edit", "static", ...
+    std::string text;
+    std::uint32_t style = 0;
+    std::uint32_t ex_style = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct DialogTemplate {
+    bool extended = false;
+    std::uint32_t style = 0;
+    std::uint32_t ex_style = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string caption;
+    int point_size = 0;
+    int font_weight = 0;
+    bool italic = false;
+    int charset = 0;
+    std::string font;
+    std::vector<TemplateControl> controls;
+};
+
+// Parses the template bytes; false for a template that is cut short or malformed.
+bool parse_dialog_template(const unsigned char* bytes, std::size_t size, DialogTemplate& result);
+
+}  // namespace bitmora

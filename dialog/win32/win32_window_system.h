@@ -1,0 +1,46 @@
+// The Win32 side of the windowing seam: USER32, COMCTL32 and KERNEL32 in
+// their ANSI forms, one call per effect.
+#pragma once
+
+#include "dialog/window_system.h"
+
+namespace bitmora {
+
+class Win32WindowSystem : public WindowSystem {
+public:
+    void init_common_controls() override;
+    bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override;
+    int small_icon_width() override;
+    int small_icon_height() override;
+    IconHandle load_icon(int id, int width, int height) override;
+
+    WindowHandle create_dialog(int id, DialogRecord& dialog) override;
+    void show_window(WindowHandle window, int show_command) override;
+    void destroy_window(WindowHandle window) override;
+    void set_window_text(WindowHandle window, const std::string& text) override;
+    void set_caption_icon(WindowHandle dialog, IconHandle icon) override;
+    void set_button_image(WindowHandle dialog, int id, IconHandle icon) override;
+    void enable_close_item(WindowHandle dialog, bool enabled) override;
+
+    WindowHandle control(WindowHandle dialog, int id) override;
+    std::string window_text(WindowHandle control) override;
+    int window_text_length(WindowHandle control) override;
+    bool is_enabled(WindowHandle control) override;
+    void enable(WindowHandle control, bool enabled) override;
+    bool is_checked(WindowHandle control) override;
+    void set_checked(WindowHandle control, bool checked) override;
+    int selection_end(WindowHandle control) override;
+    void set_selection(WindowHandle control, int start, int end) override;
+
+    bool get_message(QueuedMessage& message) override;
+    bool is_dialog_message(WindowHandle dialog, QueuedMessage& message) override;
+    void translate_and_dispatch(QueuedMessage& message) override;
+    int quit_code(const QueuedMessage& message) override;
+    void post_quit(int code) override;
+
+    int message_box(WindowHandle owner, const std::string& text, const std::string& caption,
+                    unsigned style) override;
+    [[noreturn]] void exit_process(int code) override;
+};
+
+}  // namespace bitmora

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
@@ -86,6 +87,7 @@ constexpr const char* INTERNAL_FILE = "Internal Formatted Read";
     window_system().message_box(nullptr, text, "Bitmora",
                                 MB_ICON_ERROR | MB_TASK_MODAL | MB_SET_FOREGROUND);
     window_system().exit_process(FATAL_ERROR_NUMBER);
+    std::abort();  // not reached: exit_process does not return
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace bitmora::test {
 constexpr std::size_t RANDOM_SAMPLE_SIZE = 200000;
 
 template <typename Int>
-std::vector<Int> values_of_kind() {
+std::vector<Int> values_of_kind(std::size_t sample_size = RANDOM_SAMPLE_SIZE) {
     using Limits = std::numeric_limits<Int>;
     std::vector<Int> values;
     if (sizeof(Int) <= 2) {
@@ -47,7 +47,7 @@ std::vector<Int> values_of_kind() {
     // Half uniform over the whole kind, half with a random number of
     // significant bits, so short values are as common as long ones.
     std::mt19937_64 random(20240611);
-    for (std::size_t i = 0; i < RANDOM_SAMPLE_SIZE; ++i) {
+    for (std::size_t i = 0; i < sample_size; ++i) {
         std::uint64_t bits = random();
         if (i % 2 == 1) {
             bits >>= random() % (8 * sizeof(Int));

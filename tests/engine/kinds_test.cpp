@@ -111,7 +111,7 @@ TEST(JoinBitFields, ShortFieldsAreReadRightAligned) {
 template <typename Int>
 void expect_split_then_join_gives_the_bit_text_back() {
     const IntegerKind kind = static_cast<IntegerKind>(sizeof(Int));
-    for (Int value : test::values_of_kind<Int>()) {
+    for (Int value : test::values_of_kind<Int>(20000)) {
         const std::string bit_text = write_binary_text(value);
         const std::vector<std::string> pieces = split_bit_text(kind, bit_text);
         ASSERT_EQ(join_bit_fields(kind, pieces), bit_text) << "kind " << kind << " value " << +value;

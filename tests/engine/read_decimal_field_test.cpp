@@ -180,7 +180,7 @@ TEST(ReadDecimalField, FieldWidthCountsLeadingBlanksAndZeros) {
     expect_cases({
         // Kinds 1 and 2 read 7 characters, kind 4 reads 12, kind 8 reads 23.
         {1, "0000000127", 0, 0},
-        {1, "000000127", 0, 0},
+        {1, "000000127", 0, 1},
         {1, "0000127", 0, 127},
         {2, "  -32768", 0, -3276},
         {2, "000032767", 0, 327},

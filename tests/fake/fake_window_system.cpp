@@ -1,0 +1,433 @@
+#include "tests/fake/fake_window_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialog/dialog.h"
+#include "dialog/dialog_template.h"
+
+namespace bitmora::testing {
+
+namespace {
+
+constexpr int ID_CANCEL = 2;
+constexpr std::uintptr_t KEY_MESSAGE = 1;
+constexpr std::uintptr_t SYSTEM_KEY_MESSAGE = 2;
+
+FakeWindow* window_of(WindowHandle handle) { return static_cast<FakeWindow*>(handle); }
+
+bool is_edit(const FakeWindow* window) { return window && window->class_name == "edit"; }
+
+unsigned button_type(const FakeWindow* window) {
+    return window && window->class_name == "button" ? window->style & BUTTON_TYPE_MASK : 0xFFu;
+}
+
+bool is_push_button(const FakeWindow* window) {
+    return button_type(window) == BUTTON_PUSH || button_type(window) == BUTTON_DEFAULT_PUSH;
+}
+
+bool is_auto_radio(const FakeWindow* window) { return button_type(window) == BUTTON_AUTO_RADIO; }
+
+bool can_take_focus(const FakeWindow* window) {
+    return window->enabled && window->visible && window->class_name != "static" &&
+           button_type(window) != BUTTON_GROUP_BOX;
+}
+
+}  // namespace
+
+FakeWindowSystem::FakeWindowSystem() = default;
+FakeWindowSystem::~FakeWindowSystem() = default;
+
+FakeWindow* FakeWindowSystem::find(int id) {
+    if (!dialog_) return nullptr;
+    for (auto& child : dialog_->children)
+        if (child->id == id) return child.get();
+    return nullptr;
+}
+
+int FakeWindowSystem::focused_id() const { return focus_ ? focus_->id : 0; }
+
+FakeWindow* FakeWindowSystem::focused_control() { return focus_; }
+
+// Resources
+
+bool FakeWindowSystem::find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) {
+    if (!template_available || id != 101) return false;
+    bytes = dialog_template_bytes(size);
+    return bytes != nullptr;
+}
+
+IconHandle FakeWindowSystem::load_icon(int id, int width, int height) {
+    icon_loads.insert(icon_loads.end(), {id, width, height});
+    // A distinct non-null handle per icon, as a real system gives.
+    static char handles[3];
+    if (!available_icons.count(id)) return nullptr;
+    return id == 103 ? &handles[0] : id == 108 ? &handles[1] : &handles[2];
+}
+
+// Windows
+
+WindowHandle FakeWindowSystem::create_dialog(int id, DialogRecord& dialog) {
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    DialogTemplate parsed;
+    if (creation_fails || !find_dialog_template(id, bytes, size) || !parse_dialog_template(bytes, size, parsed))
+        return nullptr;
+    if (dialog_) destroyed_.push_back(std::move(dialog_));
+    dialog_ = std::make_unique<FakeWindow>();
+    dialog_->class_name = "dialog";
+    dialog_->text = parsed.caption;
+    dialog_->style = parsed.style;
+    dialog_->ex_style = parsed.ex_style;
+    dialog_->visible = false;
+    for (const TemplateControl& control : parsed.controls) {
+        auto child = std::make_unique<FakeWindow>();
+        child->id = control.id;
+        child->class_name = control.class_name;
+        child->text = control.text;
+        child->style = control.style;
+        child->ex_style = control.ex_style;
+        child->enabled = (control.style & STYLE_DISABLED) == 0;
+        child->parent = dialog_.get();
+        dialog_->children.push_back(std::move(child));
+    }
+    record_ = &dialog;
+    focus_ = nullptr;
+    close_item_enabled_ = true;
+    dialog_window_init(dialog, dialog_.get());
+    if (!dialog_) return nullptr;  // destroyed while being initialised
+    // The init handler asked for the default focus: the first tab stop.
+    for (auto& child : dialog_->children)
+        if ((child->style & STYLE_TABSTOP) && can_take_focus(child.get())) {
+            if (is_edit(child.get())) select(child->id, 0, static_cast<int>(child->text.size()));
+            set_focus(child.get());
+            break;
+        }
+    if (dialog_->style & 0x10000000) {  // WS_VISIBLE
+        dialog_->visible = true;
+        activate(true);
+    }
+    return dialog_.get();
+}
+
+void FakeWindowSystem::show_window(WindowHandle window, int command) {
+    if (window_of(window) != dialog_.get()) return;
+    show_command = command;
+    dialog_->visible = true;
+    if (!active_) activate(true);
+}
+
+void FakeWindowSystem::destroy_window(WindowHandle window) {
+    if (!dialog_ || window_of(window) != dialog_.get()) return;
+    if (active_) {
+        active_ = false;
+        if (record_) dialog_window_activate(*record_, false);
+    }
+    FakeWindow* losing = focus_;
+    focus_ = nullptr;
+    saved_focus_ = nullptr;
+    if (is_edit(losing)) notify(losing, NOTIFY_KILL_FOCUS);
+    if (record_) dialog_window_destroy(*record_);
+    record_ = nullptr;
+    destroyed_.push_back(std::move(dialog_));
+}
+
+void FakeWindowSystem::set_window_text(WindowHandle window, const std::string& text) {
+    FakeWindow* target = window_of(window);
+    target->text = text;
+    if (is_edit(target)) {
+        target->selection_start = target->selection_end = 0;
+        notify(target, NOTIFY_UPDATE);
+        notify(target, NOTIFY_CHANGE);
+    }
+}
+
+void FakeWindowSystem::set_caption_icon(WindowHandle, IconHandle icon) { caption_icon = icon; }
+
+void FakeWindowSystem::set_button_image(WindowHandle, int id, IconHandle icon) {
+    if (FakeWindow* button = find(id)) button->image = icon;
+}
+
+void FakeWindowSystem::enable_close_item(WindowHandle, bool enabled) { close_item_enabled_ = enabled; }
+
+WindowHandle FakeWindowSystem::control(WindowHandle dialog, int id) {
+    if (!dialog_ || window_of(dialog) != dialog_.get()) return nullptr;
+    return find(id);
+}
+
+std::string FakeWindowSystem::window_text(WindowHandle control) { return window_of(control)->text; }
+
+int FakeWindowSystem::window_text_length(WindowHandle control) {
+    return static_cast<int>(window_of(control)->text.size());
+}
+
+bool FakeWindowSystem::is_enabled(WindowHandle control) { return window_of(control)->enabled; }
+
+void FakeWindowSystem::enable(WindowHandle control, bool enabled) { window_of(control)->enabled = enabled; }
+
+bool FakeWindowSystem::is_checked(WindowHandle control) { return window_of(control)->checked; }
+
+void FakeWindowSystem::set_checked(WindowHandle control, bool checked) {
+    FakeWindow* button = window_of(control);
+    button->checked = checked;
+    // A radio button that is checked becomes a tab stop, an unchecked one stops being one.
+    if (is_auto_radio(button)) button->style = checked ? button->style | STYLE_TABSTOP : button->style & ~STYLE_TABSTOP;
+}
+
+int FakeWindowSystem::selection_end(WindowHandle control) {
+    FakeWindow* edit = window_of(control);
+    return std::max(edit->selection_start, edit->selection_end);
+}
+
+void FakeWindowSystem::set_selection(WindowHandle control, int start, int end) {
+    FakeWindow* edit = window_of(control);
+    int length = static_cast<int>(edit->text.size());
+    if (end < 0) end = length;
+    edit->selection_start = std::clamp(start, 0, length);
+    edit->selection_end = std::clamp(end, 0, length);
+}
+
+// Messages
+
+bool FakeWindowSystem::get_message(QueuedMessage& message) {
+    if (queue_.empty()) {
+        // Nothing left to do and no quit: the loop would wait forever. Ending
+        // it with a code the program never uses lets the test see that.
+        message = QueuedMessage{};
+        message.words[1] = static_cast<std::uintptr_t>(-1);
+        return false;
+    }
+    message = queue_.front();
+    queue_.erase(queue_.begin());
+    if (message.words[0] == 0) {  // the quit message
+        message.words[1] = static_cast<std::uintptr_t>(quit_code_);
+        return false;
+    }
+    return true;
+}
+
+bool FakeWindowSystem::is_dialog_message(WindowHandle dialog, QueuedMessage& message) {
+    if (!dialog_ || window_of(dialog) != dialog_.get()) return false;
+    if (message.words[0] == KEY_MESSAGE) {
+        dialog_key(static_cast<int>(message.words[1]), message.words[2] != 0);
+        return true;
+    }
+    if (message.words[0] == SYSTEM_KEY_MESSAGE && message.words[1] == KEY_F4) {
+        // Alt+F4 reaches the dialog as Close from its window menu.
+        if (close_item_enabled_) send_close();
+        return true;
+    }
+    return false;
+}
+
+void FakeWindowSystem::translate_and_dispatch(QueuedMessage&) {}
+
+int FakeWindowSystem::quit_code(const QueuedMessage& message) { return static_cast<int>(message.words[1]); }
+
+void FakeWindowSystem::post_quit(int code) {
+    ++quit_posts;
+    quit_code_ = code;
+    queue_.push_back(QueuedMessage{});
+}
+
+void FakeWindowSystem::post_key(int key, bool shift, bool alt) {
+    QueuedMessage message;
+    message.words[0] = alt ? SYSTEM_KEY_MESSAGE : KEY_MESSAGE;
+    message.words[1] = static_cast<std::uintptr_t>(key);
+    message.words[2] = shift ? 1 : 0;
+    queue_.push_back(message);
+}
+
+void FakeWindowSystem::pump() {
+    while (!queue_.empty() && queue_.front().words[0] != 0) {
+        QueuedMessage message = queue_.front();
+        queue_.erase(queue_.begin());
+        if (!bitmora::is_dialog_message(message)) translate_and_dispatch(message);
+    }
+}
+
+int FakeWindowSystem::message_box(WindowHandle owner, const std::string& text, const std::string& caption,
+                                  unsigned style) {
+    boxes.push_back({text, caption, style, owner != nullptr});
+    MessageBoxRecord opened = boxes.back();
+    // The box takes the activation and the focus; the dialog keeps working.
+    if (active_) activate(false);
+    if (on_message_box) on_message_box(opened);
+    // Closing it gives the activation back, and with it the focus.
+    if (dialog_ && !active_) activate(true);
+    return 1;  // IDOK
+}
+
+void FakeWindowSystem::exit_process(int code) {
+    for (const MessageBoxRecord& box : boxes)
+        std::fprintf(stderr, "box: %s | %s | style 0x%x\n", box.caption.c_str(), box.text.c_str(), box.style);
+    std::fflush(stderr);
+    std::exit(code);
+}
+
+// What a user does
+
+void FakeWindowSystem::notify(FakeWindow* control, int code) {
+    if (record_ && dialog_ && control->parent == dialog_.get())
+        dialog_window_command(*record_, static_cast<std::uint16_t>(control->id), code);
+}
+
+void FakeWindowSystem::set_focus(FakeWindow* control) {
+    if (control == focus_) return;
+    FakeWindow* losing = focus_;
+    focus_ = control;
+    if (is_edit(losing)) notify(losing, NOTIFY_KILL_FOCUS);
+    if (is_edit(control) && focus_ == control) notify(control, NOTIFY_SET_FOCUS);
+}
+
+void FakeWindowSystem::activate(bool active) {
+    if (!dialog_ || active == active_) return;
+    active_ = active;
+    if (active) {
+        if (record_) dialog_window_activate(*record_, true);
+        FakeWindow* restore = saved_focus_;
+        saved_focus_ = nullptr;
+        if (restore && dialog_) set_focus(restore);
+    } else {
+        saved_focus_ = focus_;
+        set_focus(nullptr);
+        if (record_) dialog_window_activate(*record_, false);
+    }
+}
+
+void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& text) {
+    int start = std::min(edit->selection_start, edit->selection_end);
+    int end = std::max(edit->selection_start, edit->selection_end);
+    std::string before = edit->text;
+    edit->text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
+    edit->selection_start = edit->selection_end = start + static_cast<int>(text.size());
+    if (edit->text == before) return;
+    notify(edit, NOTIFY_UPDATE);
+    notify(edit, NOTIFY_CHANGE);
+}
+
+void FakeWindowSystem::click(int id) {
+    FakeWindow* control = find(id);
+    if (!control || !control->enabled || !control->visible) return;
+    if (is_edit(control)) {
+        click_at(id, static_cast<int>(control->text.size()));
+        return;
+    }
+    if (!is_push_button(control) && !is_auto_radio(control)) return;
+    set_focus(control);
+    if (is_auto_radio(control)) {
+        set_checked(control, true);
+        // The others of its group (up to the next control that starts a group) go off.
+        auto& children = dialog_->children;
+        auto at = std::find_if(children.begin(), children.end(), [&](auto& c) { return c.get() == control; });
+        auto first = at;
+        while (first != children.begin() && !((*first)->style & STYLE_GROUP)) --first;
+        for (auto it = first; it != children.end(); ++it) {
+            if (it != first && ((*it)->style & STYLE_GROUP)) break;
+            if (it->get() != control && is_auto_radio(it->get())) set_checked(it->get(), false);
+        }
+    }
+    notify(control, NOTIFY_CLICKED);
+}
+
+void FakeWindowSystem::click_at(int id, int caret) {
+    FakeWindow* edit = find(id);
+    if (!is_edit(edit) || !edit->enabled || !edit->visible) return;
+    set_focus(edit);
+    if (focus_ == edit) select(id, caret, caret);
+}
+
+void FakeWindowSystem::select(int id, int start, int end) {
+    if (FakeWindow* edit = find(id); is_edit(edit)) set_selection(edit, start, end);
+}
+
+void FakeWindowSystem::type(const std::string& characters) {
+    for (char c : characters) {
+        FakeWindow* edit = focused_control();
+        if (!is_edit(edit) || (edit->style & EDIT_READ_ONLY)) return;
+        if (c == '\b') {
+            if (edit->selection_start == edit->selection_end && edit->selection_end > 0)
+                edit->selection_start = edit->selection_end - 1;
+            replace_selection(edit, "");
+            continue;
+        }
+        // A number field refuses what is not a digit as typed input.
+        if ((edit->style & EDIT_NUMBER) && (c < '0' || c > '9')) continue;
+        replace_selection(edit, std::string(1, c));
+    }
+}
+
+void FakeWindowSystem::paste(const std::string& text) {
+    FakeWindow* edit = focused_control();
+    if (!is_edit(edit) || (edit->style & EDIT_READ_ONLY)) return;
+    replace_selection(edit, text);
+}
+
+void FakeWindowSystem::press(int key, bool shift) {
+    post_key(key, shift, false);
+    pump();
+}
+
+void FakeWindowSystem::press_alt_f4() {
+    post_key(KEY_F4, false, true);
+    pump();
+}
+
+void FakeWindowSystem::click_close_box() {
+    if (dialog_ && close_item_enabled_) send_close();
+}
+
+void FakeWindowSystem::send_close() {
+    // The dialog turns a close request into a click of its cancel button.
+    if (FakeWindow* cancel = find(ID_CANCEL)) notify(cancel, NOTIFY_CLICKED);
+}
+
+void FakeWindowSystem::move_focus(bool backward) {
+    auto& children = dialog_->children;
+    int count = static_cast<int>(children.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (children[i].get() == focus_) at = i;
+    for (int step = 1; step <= count; ++step) {
+        int next = ((at < 0 ? (backward ? 0 : -1) : at) + (backward ? -step : step) + 2 * count) % count;
+        FakeWindow* candidate = children[next].get();
+        if ((candidate->style & STYLE_TABSTOP) && can_take_focus(candidate)) {
+            // Tabbing into an edit selects its whole text before it gains the focus.
+            if (is_edit(candidate)) select(candidate->id, 0, static_cast<int>(candidate->text.size()));
+            set_focus(candidate);
+            return;
+        }
+    }
+}
+
+void FakeWindowSystem::dialog_key(int key, bool shift) {
+    FakeWindow* focused = focused_control();
+    switch (key) {
+        case KEY_TAB: move_focus(shift); return;
+        case KEY_ESCAPE:
+            if (FakeWindow* cancel = find(ID_CANCEL)) notify(cancel, NOTIFY_CLICKED);
+            return;
+        case KEY_RETURN: {
+            // Enter clicks the focused push button, else the default one.
+            FakeWindow* target = is_push_button(focused) ? focused : nullptr;
+            if (!target)
+                for (auto& child : dialog_->children)
+                    if (button_type(child.get()) == BUTTON_DEFAULT_PUSH) target = child.get();
+            if (target && target->enabled) notify(target, NOTIFY_CLICKED);
+            return;
+        }
+        case KEY_BACK: type("\b"); return;
+        case KEY_DELETE:
+            if (is_edit(focused) && !(focused->style & EDIT_READ_ONLY)) {
+                if (focused->selection_start == focused->selection_end &&
+                    focused->selection_end < static_cast<int>(focused->text.size()))
+                    focused->selection_end = focused->selection_start + 1;
+                replace_selection(focused, "");
+            }
+            return;
+        default: return;
+    }
+}
+
+}  // namespace bitmora::testing

@@ -1,0 +1,137 @@
+// A fake windowing system for the native tests. It behaves like the real
+// dialog manager where Bitmora depends on it: a programmatic text change
+// notifies at once; typed and pasted input notify per change; the focus is
+// tracked and a change of focus notifies; a message box records its text,
+// caption and style and runs a nested loop in which the test acts; when the
+// box closes the focus returns to the control that had it, which reports it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialog/window_system.h"
+#include "tests/scenarios/driver.h"
+
+namespace bitmora::testing {
+
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    unsigned style = 0;
+    bool has_owner = false;
+};
+
+struct FakeWindow {
+    int id = 0;
+    std::string class_name;  // "dialog", "button", "edit", "static"
+    std::string text;
+    unsigned style = 0;
+    unsigned ex_style = 0;
+    bool enabled = true;
+    bool visible = true;
+    bool checked = false;
+    int selection_start = 0;
+    int selection_end = 0;
+    IconHandle image = nullptr;
+    FakeWindow* parent = nullptr;
+    std::vector<std::unique_ptr<FakeWindow>> children;
+};
+
+class FakeWindowSystem : public WindowSystem {
+public:
+    FakeWindowSystem();
+    ~FakeWindowSystem() override;
+
+    // What the test can arrange.
+    bool template_available = true;
+    bool creation_fails = false;
+    std::set<int> available_icons{103, 108, 109};
+    // Called while a message box is open; the box closes when it returns.
+    std::function<void(const MessageBoxRecord&)> on_message_box;
+
+    // What the test can observe.
+    std::vector<MessageBoxRecord> boxes;
+    std::vector<int> icon_loads;  // id, width, height for each load
+    int show_command = -1;
+    IconHandle caption_icon = nullptr;
+    int quit_posts = 0;
+    FakeWindow* dialog_window() { return dialog_.get(); }
+    FakeWindow* find(int id);
+    int focused_id() const;
+    bool dialog_active() const { return active_; }
+    bool close_item_enabled() const { return close_item_enabled_; }
+
+    // What a user does.
+    void click(int id);                        // mouse click on a control
+    void click_at(int id, int caret);          // click into an edit at a character position
+    void type(const std::string& characters);  // WM_CHAR per character to the focused control
+    void paste(const std::string& text);       // into the focused control, one change
+    void press(int key, bool shift = false);   // a key through is_dialog_message
+    void press_alt_f4();
+    void click_close_box();
+    void select(int id, int start, int end);
+    // Queues a key for the program's own message loop (run_message_loop).
+    void post_key(int key, bool shift = false, bool alt = false);
+    // Hands every queued message to the program as its loop would.
+    void pump();
+
+    // WindowSystem
+    void init_common_controls() override {}
+    bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override;
+    int small_icon_width() override { return 16; }
+    int small_icon_height() override { return 16; }
+    IconHandle load_icon(int id, int width, int height) override;
+    WindowHandle create_dialog(int id, DialogRecord& dialog) override;
+    void show_window(WindowHandle window, int show_command) override;
+    void destroy_window(WindowHandle window) override;
+    void set_window_text(WindowHandle window, const std::string& text) override;
+    void set_caption_icon(WindowHandle dialog, IconHandle icon) override;
+    void set_button_image(WindowHandle dialog, int id, IconHandle icon) override;
+    void enable_close_item(WindowHandle dialog, bool enabled) override;
+    WindowHandle control(WindowHandle dialog, int id) override;
+    std::string window_text(WindowHandle control) override;
+    int window_text_length(WindowHandle control) override;
+    bool is_enabled(WindowHandle control) override;
+    void enable(WindowHandle control, bool enabled) override;
+    bool is_checked(WindowHandle control) override;
+    void set_checked(WindowHandle control, bool checked) override;
+    int selection_end(WindowHandle control) override;
+    void set_selection(WindowHandle control, int start, int end) override;
+    bool get_message(QueuedMessage& message) override;
+    bool is_dialog_message(WindowHandle dialog, QueuedMessage& message) override;
+    void translate_and_dispatch(QueuedMessage& message) override;
+    int quit_code(const QueuedMessage& message) override;
+    void post_quit(int code) override;
+    int message_box(WindowHandle owner, const std::string& text, const std::string& caption,
+                    unsigned style) override;
+    [[noreturn]] void exit_process(int code) override;
+
+private:
+    void notify(FakeWindow* control, int code);
+    void set_focus(FakeWindow* control);
+    void replace_selection(FakeWindow* edit, const std::string& text);
+    void move_focus(bool backward);
+    void activate(bool active);
+    FakeWindow* focused_control();
+
+    void dialog_key(int key, bool shift);
+    void send_close();
+
+    std::unique_ptr<FakeWindow> dialog_;
+    std::vector<std::unique_ptr<FakeWindow>> destroyed_;  // freed later: callers may still hold them
+    DialogRecord* record_ = nullptr;
+    FakeWindow* focus_ = nullptr;
+    FakeWindow* saved_focus_ = nullptr;
+    bool active_ = false;
+    bool close_item_enabled_ = true;
+    std::vector<QueuedMessage> queue_;
+    int quit_code_ = 0;
+};
+
+// The bytes of dialog template 101, compiled from the resource script.
+const unsigned char* dialog_template_bytes(std::size_t& size);
+
+}  // namespace bitmora::testing

@@ -1,0 +1,75 @@
+// The driver over the fake windowing system.
+#include "app/bitmora_app.h"
+#include "tests/fake/fake_window_system.h"
+#include "tests/scenarios/driver.h"
+
+namespace bitmora::testing {
+
+namespace {
+
+class FakeDriver : public Driver {
+public:
+    FakeDriver() {
+        fake_.on_message_box = [this](const MessageBoxRecord& box) {
+            if (on_box) on_box({box.text, box.caption, box.style, box.has_owner});
+        };
+    }
+
+    bool start(int show_command) override {
+        install_window_system(&fake_);
+        return start_bitmora(show_command);
+    }
+    void finish() override {
+        if (main_dialog.window) close_dialog(main_dialog, 2, 0);
+        unload_dialog(main_dialog);
+        QueuedMessage drained;
+        while (fake_.get_message(drained)) {
+        }
+        install_window_system(nullptr);
+    }
+    int run_program(int show_command) override {
+        install_window_system(&fake_);
+        int code = bitmora_main(show_command);
+        install_window_system(nullptr);
+        return code;
+    }
+    void lose_template() override { fake_.template_available = false; }
+
+    void click(int id) override { fake_.click(id); }
+    void click_at(int id, int caret) override { fake_.click_at(id, caret); }
+    void select(int id, int start, int end) override { fake_.select(id, start, end); }
+    void type(const std::string& characters) override { fake_.type(characters); }
+    void paste(const std::string& text) override { fake_.paste(text); }
+    void press(int key, bool shift) override { fake_.press(key, shift); }
+    void post_key(int key) override { fake_.post_key(key); }
+    void alt_f4() override { fake_.post_key(KEY_F4, false, true); }
+    void close_box() override { fake_.click_close_box(); }
+    int run_loop() override { return run_message_loop(); }
+
+    std::string text(int id) override {
+        FakeWindow* window = id == 0 ? fake_.dialog_window() : fake_.find(id);
+        return window ? window->text : "<no window>";
+    }
+    bool enabled(int id) override { return fake_.find(id) && fake_.find(id)->enabled; }
+    bool checked(int id) override { return fake_.find(id) && fake_.find(id)->checked; }
+    bool tab_stop(int id) override { return fake_.find(id) && (fake_.find(id)->style & 0x00010000); }
+    bool has_image(int id) override { return fake_.find(id) && fake_.find(id)->image; }
+    int focused() override { return fake_.focused_id(); }
+    bool window_exists() override { return fake_.dialog_window() != nullptr; }
+    bool minimized() override { return fake_.show_command == SHOW_MINIMIZED; }
+    int quit_posts() override { return fake_.quit_posts; }
+
+private:
+    FakeWindowSystem fake_;
+};
+
+}  // namespace
+
+Driver& platform_driver() {
+    static FakeDriver* driver = nullptr;
+    delete driver;  // a fresh fake for every test
+    driver = new FakeDriver;
+    return *driver;
+}
+
+}  // namespace bitmora::testing

@@ -1,0 +1,61 @@
+// Scenario rows: a user's actions and what the dialog shows afterwards,
+// message boxes included, run step by step against a Driver.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/driver.h"
+
+namespace bitmora::testing {
+
+struct Step {
+    enum Kind {
+        click, click_at, select, type, paste, press, shift_press, close_box_ok,
+        expect_text, expect_enabled, expect_disabled, expect_checked, expect_unchecked, expect_focus,
+        expect_box, expect_tab_stop
+    };
+    Kind kind;
+    int id = 0;
+    std::string text;
+    int first = 0;
+    int second = 0;
+};
+
+// Actions.
+inline Step click(int id) { return {Step::click, id, {}}; }
+inline Step click_at(int id, int caret) { return {Step::click_at, id, {}, caret}; }
+inline Step select(int id, int start, int end) { return {Step::select, id, {}, start, end}; }
+inline Step type(std::string characters) { return {Step::type, 0, std::move(characters)}; }
+inline Step paste(std::string text) { return {Step::paste, 0, std::move(text)}; }
+inline Step press(int key) { return {Step::press, 0, {}, key}; }
+inline Step shift_press(int key) { return {Step::shift_press, 0, {}, key}; }
+inline Step ok() { return {Step::close_box_ok, 0, {}}; }  // OK on the message box that is open
+// Checks.
+inline Step shows(int id, std::string text) { return {Step::expect_text, id, std::move(text)}; }
+inline Step enabled(int id) { return {Step::expect_enabled, id, {}}; }
+inline Step disabled(int id) { return {Step::expect_disabled, id, {}}; }
+inline Step checked(int id) { return {Step::expect_checked, id, {}}; }
+inline Step unchecked(int id) { return {Step::expect_unchecked, id, {}}; }
+inline Step focus_on(int id) { return {Step::expect_focus, id, {}}; }
+inline Step tab_stop(int id, bool stops) { return {Step::expect_tab_stop, id, {}, stops}; }
+// The next message box that opened: its text and icon style; caption "Error".
+inline Step box(std::string text, unsigned icon) { return {Step::expect_box, 0, std::move(text), static_cast<int>(icon)}; }
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+// Test output names a row by its name.
+inline void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+// Runs one row against the driver, reporting each mismatch as a test failure
+// that names the row and the step.
+void run_scenario(Driver& driver, const Scenario& scenario);
+
+// The table itself.
+const std::vector<Scenario>& scenario_table();
+
+}  // namespace bitmora::testing

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "tests/scenarios/scenario.h"
+
+namespace bitmora::testing {
+
+namespace {
+
+std::string visible(const std::string& text) {
+    std::string shown = "\"";
+    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return shown + "\"";
+}
+
+class Runner {
+public:
+    Runner(Driver& driver, const Scenario& scenario) : driver_(driver), scenario_(scenario) {}
+
+    void run() {
+        driver_.on_box = [this](const BoxSeen& box) {
+            boxes_.push_back(box);
+            ++open_boxes_;
+            if (!execute()) fail("a message box is still open at the end of the row: " + visible(box.text));
+            --open_boxes_;
+        };
+        if (execute() == true) fail("OK for a message box that is not open");
+        driver_.on_box = nullptr;
+        if (next_box_ < boxes_.size())
+            fail("a message box opened that the row does not expect: " + visible(boxes_[next_box_].text));
+    }
+
+private:
+    // Performs steps until the row ends (false) or until OK closes the box
+    // that is open (true).
+    bool execute() {
+        while (next_ < scenario_.steps.size()) {
+            const Step& step = scenario_.steps[next_++];
+            if (step.kind == Step::close_box_ok) {
+                if (open_boxes_ > 0) return true;
+                fail("OK, but no message box is open");
+                continue;
+            }
+            perform(step);
+        }
+        return false;
+    }
+
+    void fail(const std::string& what) {
+        ADD_FAILURE() << "row \"" << scenario_.name << "\", step " << next_ << ": " << what;
+    }
+
+    void perform(const Step& step) {
+        switch (step.kind) {
+            case Step::click: driver_.click(step.id); break;
+            case Step::click_at: driver_.click_at(step.id, step.first); break;
+            case Step::select: driver_.select(step.id, step.first, step.second); break;
+            case Step::type: driver_.type(step.text); break;
+            case Step::paste: driver_.paste(step.text); break;
+            case Step::press: driver_.press(step.first); break;
+            case Step::shift_press: driver_.press(step.first, true); break;
+            case Step::expect_text: {
+                std::string shown = driver_.text(step.id);
+                if (shown != step.text)
+                    fail("control " + std::to_string(step.id) + " shows " + visible(shown) + ", expected " +
+                         visible(step.text));
+                break;
+            }
+            case Step::expect_enabled:
+            case Step::expect_disabled:
+                if (driver_.enabled(step.id) != (step.kind == Step::expect_enabled))
+                    fail("control " + std::to_string(step.id) + " is " +
+                         (driver_.enabled(step.id) ? "enabled" : "disabled"));
+                break;
+            case Step::expect_checked:
+            case Step::expect_unchecked:
+                if (driver_.checked(step.id) != (step.kind == Step::expect_checked))
+                    fail("control " + std::to_string(step.id) + " is " +
+                         (driver_.checked(step.id) ? "checked" : "not checked"));
+                break;
+            case Step::expect_focus:
+                if (driver_.focused() != step.id)
+                    fail("the focus is on " + std::to_string(driver_.focused()) + ", expected " +
+                         std::to_string(step.id));
+                break;
+            case Step::expect_tab_stop:
+                if (driver_.tab_stop(step.id) != (step.first != 0))
+                    fail("control " + std::to_string(step.id) + (step.first ? " has no tab stop" : " has a tab stop"));
+                break;
+            case Step::expect_box: {
+                if (next_box_ >= boxes_.size()) {
+                    fail("expected the message box " + visible(step.text) + ", none opened");
+                    break;
+                }
+                const BoxSeen& seen = boxes_[next_box_++];
+                unsigned icon = seen.style & 0xF0u;
+                if (seen.text != step.text || seen.caption != "Error" || icon != static_cast<unsigned>(step.first) ||
+                    seen.has_owner || (seen.style & 0x0Fu) != 0)
+                    fail("message box " + visible(seen.text) + " caption " + visible(seen.caption) + " icon " +
+                         std::to_string(icon) + ", expected " + visible(step.text) + " caption \"Error\" icon " +
+                         std::to_string(step.first) + ", OK button, no owner");
+                break;
+            }
+            case Step::close_box_ok: break;
+        }
+    }
+
+    Driver& driver_;
+    const Scenario& scenario_;
+    std::size_t next_ = 0;
+    std::vector<BoxSeen> boxes_;
+    std::size_t next_box_ = 0;
+    int open_boxes_ = 0;
+};
+
+}  // namespace
+
+void run_scenario(Driver& driver, const Scenario& scenario) { Runner(driver, scenario).run(); }
+
+}  // namespace bitmora::testing

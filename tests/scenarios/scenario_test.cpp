@@ -1,0 +1,144 @@
+// The scenario table and the program's frame, run against this build's
+// driver: the fake windowing system natively, the real dialog manager in
+// the Windows build.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "app/bitmora_app.h"
+#include "app/languages.h"
+#include "engine/kinds.h"
+#include "engine/operations.h"
+#include "resources/resource_ids.h"
+#include "tests/scenarios/scenario.h"
+
+namespace bitmora::testing {
+namespace {
+
+void reset_program_state() {
+    current_kind = 1;
+    kind1_value = 0;
+    kind2_value = 0;
+    kind4_value = 0;
+    kind8_value = 0;
+    english_selected = false;
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        driver_ = &platform_driver();
+    }
+    void start(int show_command = SHOW_NORMAL) { ASSERT_TRUE(driver_->start(show_command)); }
+    void TearDown() override {
+        if (started_) driver_->finish();
+    }
+    Driver& driver() { return *driver_; }
+    bool started_ = true;
+
+private:
+    Driver* driver_ = nullptr;
+};
+
+class ScenarioTest : public DialogTest, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(ScenarioTest, Row) {
+    start();
+    run_scenario(driver(), GetParam());
+}
+
+std::string row_name(const ::testing::TestParamInfo<Scenario>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScenarioTest, ::testing::ValuesIn(scenario_table()), row_name);
+
+TEST_F(DialogTest, StartsWithTheFirstKindTheTemplateTextsAndOnlyTheLowBitsEnabled) {
+    start();
+    Driver& d = driver();
+    EXPECT_EQ(d.text(0), "Bitmora");
+    EXPECT_EQ(d.text(IDC_VALUE_FRAME), "VALUE");
+    EXPECT_EQ(d.text(IDC_REPRESENTATION_FRAME), "REPRESENTATION");
+    EXPECT_EQ(d.text(IDC_KIND_HEADING), "Integer KIND");
+    EXPECT_EQ(d.text(IDC_RANGE_LABEL), "Range");
+    EXPECT_EQ(d.text(IDC_EXIT), "Exit");
+    EXPECT_EQ(d.text(IDC_LANGUAGE_CODE), "EN");
+    EXPECT_TRUE(d.checked(IDC_UK));
+    EXPECT_FALSE(d.checked(IDC_RO));
+    EXPECT_TRUE(d.checked(IDC_KIND_1));
+    for (int id : {IDC_KIND_2, IDC_KIND_4, IDC_KIND_8}) EXPECT_FALSE(d.checked(id)) << id;
+    EXPECT_EQ(d.text(IDC_KIND_LABEL), "Integer(1)");
+    EXPECT_EQ(d.text(IDC_RANGE), "-128 ... +127");
+    EXPECT_EQ(d.text(IDC_VALUE), "0   ");
+    EXPECT_EQ(d.text(IDC_FIELD_7_0), "00000000");
+    EXPECT_TRUE(d.enabled(IDC_FIELD_7_0));
+    EXPECT_EQ(d.text(IDC_FIELD_15_8), std::string(8, ' '));
+    EXPECT_EQ(d.text(IDC_FIELD_31_16), std::string(16, ' '));
+    EXPECT_EQ(d.text(IDC_FIELD_63_32), std::string(32, ' '));
+    for (int id : {IDC_FIELD_15_8, IDC_FIELD_31_16, IDC_FIELD_63_32}) EXPECT_FALSE(d.enabled(id)) << id;
+    EXPECT_EQ(d.focused(), IDC_COMPLEMENT);
+    EXPECT_TRUE(d.has_image(IDC_UK));
+    EXPECT_TRUE(d.has_image(IDC_RO));
+    EXPECT_FALSE(d.minimized());
+}
+
+TEST_F(DialogTest, AMinimizedShowCommandStartsMinimized) {
+    start(SHOW_MINIMIZED);
+    EXPECT_TRUE(driver().minimized());
+    EXPECT_TRUE(driver().window_exists());
+}
+
+TEST_F(DialogTest, AMissingTemplateShowsOnlyTheStartUpErrorAndEndsWithZero) {
+    started_ = false;
+    std::vector<BoxSeen> boxes;
+    driver().on_box = [&](const BoxSeen& box) { boxes.push_back(box); };
+    driver().lose_template();
+    EXPECT_EQ(driver().run_program(SHOW_NORMAL), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Error initializing application Bitmora");
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].style, 0u);  // MB_OK, no icon
+    EXPECT_FALSE(boxes[0].has_owner);
+    EXPECT_FALSE(driver().window_exists());
+}
+
+// Every way of closing ends the dialog through one destroy event and the
+// loop with code 0.
+struct CloseWay {
+    const char* name;
+    void (*act)(Driver&);
+};
+
+void PrintTo(const CloseWay& way, std::ostream* out) { *out << way.name; }
+
+class CloseTest : public DialogTest, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(CloseTest, EndsTheLoopWithZeroAfterOneDestroyEvent) {
+    start();
+    started_ = false;
+    GetParam().act(driver());
+    EXPECT_EQ(driver().run_loop(), 0);
+    EXPECT_FALSE(driver().window_exists());
+    EXPECT_EQ(driver().quit_posts(), 1);
+    EXPECT_EQ(main_dialog.window, nullptr);
+    driver().finish();
+}
+
+const CloseWay close_ways[] = {
+    {"Exit", [](Driver& d) { d.click(IDC_EXIT); }},
+    {"Cancel", [](Driver& d) { d.click(IDC_CANCEL); }},
+    {"CloseBox", [](Driver& d) { d.close_box(); }},
+    {"AltF4", [](Driver& d) { d.alt_f4(); }},
+    {"Escape", [](Driver& d) { d.post_key(KEY_ESCAPE); }},
+    {"EnterInTheValueField", [](Driver& d) { d.click(IDC_VALUE); d.post_key(KEY_RETURN); }},
+    {"EnterInABitField", [](Driver& d) { d.click(IDC_FIELD_7_0); d.post_key(KEY_RETURN); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, ::testing::ValuesIn(close_ways),
+                         [](const ::testing::TestParamInfo<CloseWay>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace bitmora::testing

@@ -105,6 +105,38 @@ TEST_F(DialogTest, AMissingTemplateShowsOnlyTheStartUpErrorAndEndsWithZero) {
     EXPECT_FALSE(driver().window_exists());
 }
 
+// The layer's timing against this platform's dialog manager: a write in a
+// handler is read back at once but reaches the window only when the handler
+// returns, and it raises no change event, not even on the edit being handled.
+struct HandlerLog {
+    Driver* driver = nullptr;
+    int calls = 0;
+    std::string read_back;
+    std::string window_meanwhile;
+};
+HandlerLog handler_log;
+
+void writing_handler(DialogRecord& dialog, const std::int32_t& id, const std::int32_t&) {
+    ++handler_log.calls;
+    set_text(dialog, IDC_KIND_LABEL, "written");
+    set_text(dialog, id, "own text");
+    get_text(dialog, IDC_KIND_LABEL, handler_log.read_back, 8);
+    handler_log.window_meanwhile = handler_log.driver->text(IDC_KIND_LABEL);
+}
+
+TEST_F(DialogTest, AWriteInAHandlerIsShownWhenItReturnsAndRaisesNoEvent) {
+    start();
+    handler_log = HandlerLog{&driver()};
+    set_handler(main_dialog, IDC_VALUE, writing_handler);
+    driver().click(IDC_VALUE);
+    driver().type("7");
+    EXPECT_EQ(handler_log.calls, 1);
+    EXPECT_EQ(handler_log.read_back, "written ");
+    EXPECT_EQ(handler_log.window_meanwhile, "Integer(1)");
+    EXPECT_EQ(driver().text(IDC_KIND_LABEL), "written");
+    EXPECT_EQ(driver().text(IDC_VALUE), "own text");
+}
+
 // Every way of closing ends the dialog through one destroy event and the
 // loop with code 0.
 struct CloseWay {

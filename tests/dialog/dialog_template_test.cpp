@@ -170,8 +170,9 @@ TEST_F(ControlTableTest, EveryOperationOnTheDuplicateIdAnswersFalse) {
     EXPECT_EQ(set_handler(dialog_, -1, close_dialog), FALSE_VALUE);
     EXPECT_EQ(buffer, "untouched");
     EXPECT_EQ(value, 42);
-    for (const ControlEntry& e : dialog_.controls)
+    for (const ControlEntry& e : dialog_.controls) {
         if (e.id == -1) EXPECT_FALSE(e.changed);
+    }
 }
 
 }  // namespace

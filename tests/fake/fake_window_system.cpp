@@ -277,6 +277,7 @@ void FakeWindowSystem::set_focus(FakeWindow* control) {
     if (control == focus_) return;
     FakeWindow* losing = focus_;
     focus_ = control;
+    keyboard_default_ = nullptr;
     if (is_edit(losing)) notify(losing, NOTIFY_KILL_FOCUS);
     if (is_edit(control) && focus_ == control) notify(control, NOTIFY_SET_FOCUS);
 }
@@ -396,6 +397,7 @@ void FakeWindowSystem::move_focus(bool backward) {
             // Tabbing into an edit selects its whole text before it gains the focus.
             if (is_edit(candidate)) select(candidate->id, 0, static_cast<int>(candidate->text.size()));
             set_focus(candidate);
+            if (is_push_button(candidate)) keyboard_default_ = candidate;
             return;
         }
     }
@@ -409,8 +411,10 @@ void FakeWindowSystem::dialog_key(int key, bool shift) {
             if (FakeWindow* cancel = find(ID_CANCEL)) notify(cancel, NOTIFY_CLICKED);
             return;
         case KEY_RETURN: {
-            // Enter clicks the focused push button, else the default one.
-            FakeWindow* target = is_push_button(focused) ? focused : nullptr;
+            // Enter clicks the focused push button when Tab brought the focus
+            // there (the dialog manager then makes it the default), else the
+            // template's default button.
+            FakeWindow* target = is_push_button(focused) && focused == keyboard_default_ ? focused : nullptr;
             if (!target)
                 for (auto& child : dialog_->children)
                     if (button_type(child.get()) == BUTTON_DEFAULT_PUSH) target = child.get();

@@ -125,6 +125,7 @@ private:
     DialogRecord* record_ = nullptr;
     FakeWindow* focus_ = nullptr;
     FakeWindow* saved_focus_ = nullptr;
+    FakeWindow* keyboard_default_ = nullptr;  // a push button that Tab made the default
     bool active_ = false;
     bool close_item_enabled_ = true;
     std::vector<QueuedMessage> queue_;

@@ -126,7 +126,8 @@ void writing_handler(DialogRecord& dialog, const std::int32_t& id, const std::in
 
 TEST_F(DialogTest, AWriteInAHandlerIsShownWhenItReturnsAndRaisesNoEvent) {
     start();
-    handler_log = HandlerLog{&driver()};
+    handler_log = HandlerLog{};
+    handler_log.driver = &driver();
     set_handler(main_dialog, IDC_VALUE, writing_handler);
     driver().click(IDC_VALUE);
     driver().type("7");
@@ -167,6 +168,8 @@ const CloseWay close_ways[] = {
     {"Escape", [](Driver& d) { d.post_key(KEY_ESCAPE); }},
     {"EnterInTheValueField", [](Driver& d) { d.click(IDC_VALUE); d.post_key(KEY_RETURN); }},
     {"EnterInABitField", [](Driver& d) { d.click(IDC_FIELD_7_0); d.post_key(KEY_RETURN); }},
+    {"EnterInTheValueFieldReachedByTab", [](Driver& d) { d.press(KEY_TAB); d.press(KEY_TAB); d.post_key(KEY_RETURN); }},
+    {"EnterOnExitReachedByTab", [](Driver& d) { d.press(KEY_TAB); d.post_key(KEY_RETURN); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, ::testing::ValuesIn(close_ways),

@@ -1,0 +1,424 @@
+// The driver over the real dialog manager: the program's own Win32 seam,
+// with three calls watched (the template lookup, the quit post, the message
+// box) and the user's actions sent as the messages a mouse and keyboard would
+// produce. The dialog lives on the test's own thread, so every action is a
+// synchronous call, followed by the messages it queued being handled as the
+// program's loop would handle them.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/bitmora_app.h"
+#include "dialog/win32/win32_window_system.h"
+#include "resources/resource_ids.h"
+#include "tests/scenarios/driver.h"
+
+namespace bitmora::testing {
+
+namespace {
+
+constexpr UINT BOX_POLL_MS = 10;          // how soon a box is looked for once its loop runs
+constexpr UINT LOOP_LIMIT_MS = 5000;      // a run_loop that has not ended by then is broken
+constexpr int STUCK_LOOP_CODE = 99;       // the code such a loop ends with; the program never uses it
+constexpr int BOX_TEXT_ID = 0xFFFF;       // the static text of a message box
+constexpr int PUMP_LIMIT = 10000;         // a queue that never empties is a defect, not a state
+
+HWND hwnd(WindowHandle window) { return static_cast<HWND>(window); }
+
+QueuedMessage queued(const MSG& message) {
+    QueuedMessage record;
+    std::memcpy(record.words, &message, sizeof message);
+    return record;
+}
+
+bool has_class(HWND window, const char* name) {
+    char actual[64] = {};
+    GetClassNameA(window, actual, sizeof actual);
+    return lstrcmpiA(actual, name) == 0;
+}
+
+std::string text_of(HWND window) {
+    int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    int copied = GetWindowTextA(window, &text[0], length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
+}
+
+LPARAM key_data(int key, bool up, bool alt) {
+    LPARAM data = 1;  // repeat count
+    data |= static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC) & 0xFF) << 16;
+    if (alt) data |= LPARAM(1) << 29;
+    if (up) data |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    return data;
+}
+
+class Win32Driver;
+Win32Driver* current_driver = nullptr;  // the one the box timer reports to
+
+// The program's seam, unchanged except where a test needs to see or steer it.
+class Win32TestSystem : public Win32WindowSystem {
+public:
+    explicit Win32TestSystem(Win32Driver& driver) : driver_(driver) {}
+
+    bool template_available = true;
+    int quit_posts = 0;
+
+    bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override {
+        if (!template_available) return false;
+        return Win32WindowSystem::find_dialog_template(id, bytes, size);
+    }
+    void post_quit(int code) override {
+        ++quit_posts;
+        Win32WindowSystem::post_quit(code);
+    }
+    int message_box(WindowHandle owner, const std::string& text, const std::string& caption,
+                    unsigned style) override;
+
+private:
+    Win32Driver& driver_;
+};
+
+class Win32Driver : public Driver {
+public:
+    Win32Driver() : system_(*this) { current_driver = this; }
+    ~Win32Driver() override {
+        if (current_driver == this) current_driver = nullptr;
+    }
+
+    bool start(int show_command) override {
+        install_window_system(&system_);
+        bool started = start_bitmora(show_command);
+        settle();
+        return started;
+    }
+
+    void finish() override {
+        if (main_dialog.window) close_dialog(main_dialog, IDC_CANCEL, 0);
+        unload_dialog(main_dialog);
+        // What the closing queued (the quit among it) must not reach the next test.
+        MSG message;
+        for (int i = 0; i < PUMP_LIMIT && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (message.message == WM_QUIT) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        quit_pending_ = false;
+        install_window_system(nullptr);
+    }
+
+    int run_program(int show_command) override {
+        install_window_system(&system_);
+        int code = bitmora_main(show_command);
+        install_window_system(nullptr);
+        return code;
+    }
+
+    void lose_template() override { system_.template_available = false; }
+
+    void click(int id) override {
+        HWND control = control_of(id);
+        if (!control || !IsWindowEnabled(control) || !IsWindowVisible(control)) return;
+        if (is_edit(control)) {
+            click_into(control, -1);
+        } else if (has_class(control, "Button")) {
+            // The button takes the focus, checks itself if it is a radio button
+            // (clearing the rest of its group) and reports the click.
+            SendMessageA(control, BM_CLICK, 0, 0);
+        }
+        settle();
+    }
+
+    void click_at(int id, int caret) override {
+        HWND control = control_of(id);
+        if (!control || !is_edit(control) || !IsWindowEnabled(control) || !IsWindowVisible(control)) return;
+        click_into(control, caret);
+        settle();
+    }
+
+    void select(int id, int start, int end) override {
+        HWND control = control_of(id);
+        if (!control || !is_edit(control)) return;
+        SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+        settle();
+    }
+
+    void type(const std::string& characters) override {
+        for (char c : characters) {
+            HWND focus = GetFocus();
+            if (!focus) return;
+            // Each key is handled fully, box included, before the next one comes.
+            SendMessageA(focus, WM_CHAR, static_cast<unsigned char>(c), 1);
+            settle();
+        }
+    }
+
+    void paste(const std::string& text) override {
+        HWND focus = GetFocus();
+        if (!focus || !main_dialog.window) return;
+        // A clipboard opened without a window has no owner to set data for.
+        if (!OpenClipboard(hwnd(main_dialog.window))) {
+            std::fprintf(stderr, "win32 driver: the clipboard did not open (%lu)\n", GetLastError());
+            return;
+        }
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        if (memory) {
+            std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+        }
+        CloseClipboard();
+        SendMessageA(focus, WM_PASTE, 0, 0);
+        settle();
+    }
+
+    void press(int key, bool shift) override {
+        HWND target = key_target();
+        if (!target) return;
+        // The dialog manager reads Shift from the thread's key state (Shift+Tab).
+        if (shift) set_shift(true);
+        PostMessageA(target, WM_KEYDOWN, static_cast<WPARAM>(key), key_data(key, false, false));
+        PostMessageA(target, WM_KEYUP, static_cast<WPARAM>(key), key_data(key, true, false));
+        pump();
+        if (shift) set_shift(false);
+        settle();
+    }
+
+    void post_key(int key) override {
+        HWND target = key_target();
+        if (!target) return;
+        PostMessageA(target, WM_KEYDOWN, static_cast<WPARAM>(key), key_data(key, false, false));
+        PostMessageA(target, WM_KEYUP, static_cast<WPARAM>(key), key_data(key, true, false));
+    }
+
+    void alt_f4() override {
+        // With Alt held, F4 arrives as a system key; the window's default
+        // handling turns it into Close from the window menu.
+        HWND target = key_target();
+        if (!target) return;
+        PostMessageA(target, WM_SYSKEYDOWN, KEY_F4, key_data(KEY_F4, false, true));
+        PostMessageA(target, WM_SYSKEYUP, KEY_F4, key_data(KEY_F4, true, true));
+    }
+
+    void close_box() override {
+        if (dialog_window()) PostMessageA(dialog_window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+    int run_loop() override {
+        // A quit that an earlier action's handling already took from the queue
+        // goes back, so the loop ends on it as it would have.
+        if (quit_pending_) {
+            quit_pending_ = false;
+            PostQuitMessage(quit_code_);
+        }
+        UINT_PTR limit = SetTimer(nullptr, 0, LOOP_LIMIT_MS, end_stuck_loop);
+        int code = run_message_loop();
+        KillTimer(nullptr, limit);
+        return code;
+    }
+
+    std::string text(int id) override {
+        HWND window = id == 0 ? dialog_window() : control_of(id);
+        if (!window) return "<no window>";
+        return system_.window_text(window);
+    }
+    bool enabled(int id) override {
+        HWND control = control_of(id);
+        return control && IsWindowEnabled(control);
+    }
+    bool checked(int id) override {
+        HWND control = control_of(id);
+        return control && SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    bool tab_stop(int id) override {
+        HWND control = control_of(id);
+        return control && (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP);
+    }
+    bool has_image(int id) override {
+        HWND control = control_of(id);
+        return control && SendMessageA(control, BM_GETIMAGE, IMAGE_ICON, 0) != 0;
+    }
+    int focused() override {
+        HWND dialog = dialog_window();
+        HWND focus = GetFocus();
+        if (!dialog || !focus || !IsChild(dialog, focus)) return 0;
+        return GetDlgCtrlID(focus);
+    }
+    bool window_exists() override { return dialog_window() != nullptr; }
+    bool minimized() override { return dialog_window() && IsIconic(dialog_window()); }
+    int quit_posts() override { return system_.quit_posts; }
+
+    // The seam's message box: the real one, its own loop included, with the
+    // test's steps run inside that loop once the box is on screen.
+    int show_box(WindowHandle owner, const std::string& text, const std::string& caption, unsigned style) {
+        OpenBox box;
+        box.style = style;
+        box.has_owner = owner != nullptr;
+        box.argument_text = text;
+        box.timer = SetTimer(nullptr, 0, BOX_POLL_MS, box_timer);
+        open_boxes_.push_back(&box);
+        int answer = system_.Win32WindowSystem::message_box(owner, text, caption, style);
+        if (!box.seen) {
+            KillTimer(nullptr, box.timer);
+            std::fprintf(stderr, "win32 driver: the box \"%s\" closed before it was seen\n", text.c_str());
+        }
+        open_boxes_.pop_back();
+        return answer;
+    }
+
+private:
+    struct OpenBox {
+        UINT_PTR timer = 0;
+        HWND window = nullptr;
+        bool seen = false;
+        int polls = 0;
+        unsigned style = 0;
+        bool has_owner = false;
+        std::string argument_text;
+    };
+
+    HWND dialog_window() {
+        HWND dialog = hwnd(main_dialog.window);
+        return dialog && IsWindow(dialog) ? dialog : nullptr;
+    }
+
+    HWND control_of(int id) {
+        HWND dialog = dialog_window();
+        return dialog ? GetDlgItem(dialog, id) : nullptr;
+    }
+
+    static bool is_edit(HWND control) { return has_class(control, "Edit"); }
+
+    // Keys go to the window with the focus, or to the dialog when nothing
+    // in the thread has it.
+    HWND key_target() {
+        HWND focus = GetFocus();
+        return focus ? focus : dialog_window();
+    }
+
+    // A mouse click into an edit: the edit takes the focus, then the caret
+    // lands where the click was (-1: after the last character).
+    void click_into(HWND edit, int caret) {
+        SetFocus(edit);
+        if (GetFocus() != edit) return;
+        int at = caret < 0 ? GetWindowTextLengthA(edit) : caret;
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(at), static_cast<LPARAM>(at));
+    }
+
+    static void set_shift(bool down) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        for (int key : {VK_SHIFT, VK_LSHIFT}) keys[key] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+
+    // Handles what is queued, as the program's loop does, without waiting
+    // for more. A quit taken here is kept for run_loop.
+    void pump() {
+        MSG message;
+        for (int i = 0; i < PUMP_LIMIT && !quit_pending_ && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (message.message == WM_QUIT) {
+                quit_pending_ = true;
+                quit_code_ = static_cast<int>(message.wParam);
+                break;
+            }
+            QueuedMessage record = queued(message);
+            if (!is_dialog_message(record)) system_.translate_and_dispatch(record);
+        }
+    }
+
+    // After an action: what it queued is handled before the test looks, as
+    // the program's loop would handle it before the user's next action.
+    void settle() { pump(); }
+
+    static void CALLBACK end_stuck_loop(HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        std::fprintf(stderr, "win32 driver: the message loop did not end within %u ms\n", LOOP_LIMIT_MS);
+        PostQuitMessage(STUCK_LOOP_CODE);
+    }
+
+    // Runs inside the box's own loop: once the box window exists, the test
+    // acts, then the box is answered with OK.
+    static void CALLBACK box_timer(HWND, UINT, UINT_PTR timer, DWORD) {
+        if (current_driver) current_driver->on_box_timer(timer);
+    }
+
+    void on_box_timer(UINT_PTR timer) {
+        OpenBox* box = nullptr;
+        for (OpenBox* open : open_boxes_)
+            if (open->timer == timer && !open->seen) box = open;
+        if (!box) {
+            KillTimer(nullptr, timer);
+            return;
+        }
+        box->window = find_box_window();
+        if (!box->window) {
+            if (++box->polls % 100 == 0)
+                std::fprintf(stderr, "win32 driver: no window yet for the box \"%s\"\n", box->argument_text.c_str());
+            return;
+        }
+        KillTimer(nullptr, timer);
+        box->seen = true;
+
+        BoxSeen seen;
+        char buffer[1024] = {};
+        if (GetDlgItemTextA(box->window, BOX_TEXT_ID, buffer, sizeof buffer) > 0 ||
+            GetDlgItem(box->window, BOX_TEXT_ID))
+            seen.text = buffer;
+        else
+            seen.text = "<the box has no text control>";
+        seen.caption = text_of(box->window);
+        seen.style = box->style;
+        seen.has_owner = box->has_owner;
+        if (on_box) on_box(seen);
+
+        if (IsWindow(box->window)) SendMessageA(box->window, WM_COMMAND, IDOK, 0);
+    }
+
+    // The newest box: a dialog window of this thread that is neither the
+    // program's dialog nor a box already being answered.
+    HWND find_box_window() {
+        struct Search {
+            Win32Driver* driver;
+            HWND found;
+        } search{this, nullptr};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* search = reinterpret_cast<Search*>(data);
+                if (!has_class(window, "#32770") || !IsWindowVisible(window)) return TRUE;
+                if (window == hwnd(main_dialog.window)) return TRUE;
+                for (OpenBox* open : search->driver->open_boxes_)
+                    if (open->window == window) return TRUE;
+                search->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    Win32TestSystem system_;
+    std::vector<OpenBox*> open_boxes_;
+    bool quit_pending_ = false;
+    int quit_code_ = 0;
+};
+
+int Win32TestSystem::message_box(WindowHandle owner, const std::string& text, const std::string& caption,
+                                 unsigned style) {
+    return driver_.show_box(owner, text, caption, style);
+}
+
+}  // namespace
+
+Driver& platform_driver() {
+    static Win32Driver* driver = nullptr;
+    delete driver;  // a fresh driver, and a fresh count of quit posts, for every test
+    driver = new Win32Driver;
+    return *driver;
+}
+
+}  // namespace bitmora::testing

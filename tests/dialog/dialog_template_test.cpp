@@ -171,7 +171,9 @@ TEST_F(ControlTableTest, EveryOperationOnTheDuplicateIdAnswersFalse) {
     EXPECT_EQ(buffer, "untouched");
     EXPECT_EQ(value, 42);
     for (const ControlEntry& e : dialog_.controls) {
-        if (e.id == -1) EXPECT_FALSE(e.changed);
+        if (e.id == -1) {
+            EXPECT_FALSE(e.changed);
+        }
     }
 }
 

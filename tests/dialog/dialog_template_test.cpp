@@ -2,6 +2,7 @@
 // parser the layer uses, and the control table the layer builds from it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "dialog/dialog.h"
@@ -100,6 +101,90 @@ TEST(DialogTemplate, CutShortBytesAreRefused) {
     DialogTemplate parsed;
     for (std::size_t cut : {std::size_t{0}, std::size_t{10}, size / 2, size - 1})
         EXPECT_FALSE(parse_dialog_template(bytes, cut, parsed)) << cut;
+}
+
+// A classic DLGTEMPLATE, as older resource compilers write it: style before
+// extended style, 16-bit control ids, no weight/italic/charset in the font.
+class ClassicTemplate {
+public:
+    void word(std::uint16_t w) {
+        bytes_.push_back(static_cast<unsigned char>(w & 0xFF));
+        bytes_.push_back(static_cast<unsigned char>(w >> 8));
+    }
+    void dword(std::uint32_t d) {
+        word(static_cast<std::uint16_t>(d & 0xFFFF));
+        word(static_cast<std::uint16_t>(d >> 16));
+    }
+    void text(const char* t) {
+        for (; *t; ++t) word(static_cast<unsigned char>(*t));
+        word(0);
+    }
+    void align() {
+        while (bytes_.size() % 4) bytes_.push_back(0);
+    }
+    const std::vector<unsigned char>& bytes() const { return bytes_; }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+TEST(DialogTemplate, ClassicTemplateWithOrdinalAndNamedClasses) {
+    ClassicTemplate t;
+    t.dword(0x90C800C8);  // style, with DS_SETFONT
+    t.dword(0x00040000);  // extended style
+    t.word(2);            // controls
+    for (std::uint16_t v : {10, 20, 200, 100}) t.word(v);
+    t.word(0);  // no menu
+    t.word(0);  // standard class
+    t.text("Classic");
+    t.word(9);
+    t.text("Tahoma");
+
+    t.align();
+    t.dword(0x50810080);  // edit: WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL
+    t.dword(0x200);
+    for (std::uint16_t v : {5, 6, 70, 13}) t.word(v);
+    t.word(0xFFFF);  // id -1
+    t.word(0xFFFF);
+    t.word(0x81);  // edit, by ordinal
+    t.text("abc");
+    t.word(0);
+
+    t.align();
+    t.dword(0x50000009);
+    t.dword(0);
+    for (std::uint16_t v : {5, 30, 20, 10}) t.word(v);
+    t.word(1015);
+    t.text("BUTTON");  // the class by name
+    t.text("1");
+    t.word(0);
+
+    DialogTemplate parsed;
+    ASSERT_TRUE(parse_dialog_template(t.bytes().data(), t.bytes().size(), parsed));
+    EXPECT_FALSE(parsed.extended);
+    EXPECT_EQ(parsed.style, 0x90C800C8u);
+    EXPECT_EQ(parsed.ex_style, 0x00040000u);
+    EXPECT_EQ(parsed.caption, "Classic");
+    EXPECT_EQ(parsed.font, "Tahoma");
+    EXPECT_EQ(parsed.point_size, 9);
+    EXPECT_EQ((std::vector<int>{parsed.x, parsed.y, parsed.width, parsed.height}),
+              (std::vector<int>{10, 20, 200, 100}));
+    ASSERT_EQ(parsed.controls.size(), 2u);
+    const TemplateControl& edit = parsed.controls[0];
+    EXPECT_EQ(edit.id, -1);
+    EXPECT_EQ(edit.class_name, "edit");
+    EXPECT_EQ(edit.text, "abc");
+    EXPECT_EQ(edit.style, 0x50810080u);
+    EXPECT_EQ(edit.ex_style, 0x200u);
+    EXPECT_EQ((std::vector<int>{edit.x, edit.y, edit.width, edit.height}), (std::vector<int>{5, 6, 70, 13}));
+    const TemplateControl& radio = parsed.controls[1];
+    EXPECT_EQ(radio.id, 1015);
+    EXPECT_EQ(radio.class_name, "button");
+    EXPECT_EQ(radio.text, "1");
+    EXPECT_EQ(radio.style, 0x50000009u);
+
+    // Cut anywhere inside the last control, the template is refused.
+    EXPECT_FALSE(parse_dialog_template(t.bytes().data(), t.bytes().size() - 3, parsed));
 }
 
 // The control table: kinds in template order, the radio groups, and the

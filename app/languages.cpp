@@ -1,12 +1,12 @@
 #include "app/languages.h"
 
+#include "app/program_state.h"
 #include "engine/fixed_text.h"
 #include "resources/resource_ids.h"
 
 namespace bitmora {
 
 LanguageTable language_tables[2];
-bool english_selected = false;
 
 void build_language_tables() {
     static const char* const texts[2][8] = {

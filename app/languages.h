@@ -17,7 +17,6 @@ struct LanguageTable {
 };
 
 extern LanguageTable language_tables[2];  // English, then Romanian
-extern bool english_selected;
 
 void build_language_tables();
 void apply_language(DialogRecord& dialog);

@@ -6,5 +6,5 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
     static bitmora::Win32WindowSystem windows;
     bitmora::install_window_system(&windows);
-    return bitmora::bitmora_main(show_command);
+    return bitmora::bitmora_main(bitmora::show_state_of_command(show_command));
 }

@@ -28,19 +28,6 @@ private:
 bool bit0(std::int32_t value) { return (value & 1) != 0; }
 std::int32_t logical(bool value) { return value ? TRUE_VALUE : FALSE_VALUE; }
 
-ControlKind kind_of(const TemplateControl& control) {
-    if (control.class_name == "static") return ControlKind::static_text;
-    if (control.class_name == "edit") return ControlKind::edit_box;
-    if (control.class_name != "button") return ControlKind::other;
-    switch (control.style & BUTTON_TYPE_MASK) {
-        case BUTTON_PUSH:
-        case BUTTON_DEFAULT_PUSH: return ControlKind::push_button;
-        case BUTTON_GROUP_BOX: return ControlKind::group_box;
-        case BUTTON_AUTO_RADIO: return ControlKind::radio_button;
-        default: return ControlKind::other;
-    }
-}
-
 std::string without_trailing_blanks(std::string_view text) {
     std::size_t end = text.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
@@ -78,7 +65,7 @@ void write_entry(DialogRecord& dialog, const ControlEntry& entry) {
     if (!control || entry.kind == ControlKind::other) return;
     ws.set_window_text(control, entry.text);
     ws.enable(control, entry.enabled);
-    if (entry.kind == ControlKind::push_button && entry.id == 2) ws.enable_close_item(dialog.window, entry.enabled);
+    if (entry.kind == ControlKind::push_button && entry.id == CANCEL_ID) ws.enable_close_item(dialog.window, entry.enabled);
     if (entry.kind == ControlKind::radio_button) ws.set_checked(control, entry.checked);
     if (entry.kind == ControlKind::edit_box) ws.set_selection(control, entry.caret, entry.caret);
 }
@@ -118,7 +105,7 @@ std::int32_t load_dialog(std::int32_t template_id, DialogRecord& dialog) {
     for (const TemplateControl& control : parsed.controls) {
         ControlEntry entry;
         entry.id = control.id;
-        entry.kind = kind_of(control);
+        entry.kind = control_kind(control);
         entry.text = without_trailing_blanks(control.text);
         entry.enabled = (control.style & STYLE_DISABLED) == 0;
         if (entry.kind == ControlKind::push_button) entry.click = close_dialog;
@@ -278,7 +265,7 @@ void flush_dialog(DialogRecord& dialog, std::int32_t all) {
     dialog.updating = false;
 }
 
-std::int32_t show_modeless(DialogRecord& dialog, std::int32_t show_state) {
+std::int32_t show_modeless(DialogRecord& dialog, ShowState show_state) {
     WindowSystem& ws = window_system();
     WindowHandle window = ws.create_dialog(dialog.dialog_id, dialog);
     if (!window) return FALSE_VALUE;
@@ -286,7 +273,7 @@ std::int32_t show_modeless(DialogRecord& dialog, std::int32_t show_state) {
     return TRUE_VALUE;
 }
 
-std::int32_t is_dialog_message(QueuedMessage& message) {
+std::int32_t is_dialog_message(void* message) {
     if (!active_dialog || !active_dialog->window) return FALSE_VALUE;
     return logical(window_system().is_dialog_message(active_dialog->window, message));
 }
@@ -315,7 +302,7 @@ void dialog_window_init(DialogRecord& dialog, WindowHandle window) {
     flush_pending(dialog);
 }
 
-void dialog_window_command(DialogRecord& dialog, int id, int code) {
+void dialog_window_command(DialogRecord& dialog, int id, Notification code) {
     HandlingMark mark(dialog);
     if (id == 0 || dialog.updating) return;
     ControlEntry* entry = nullptr;
@@ -328,16 +315,16 @@ void dialog_window_command(DialogRecord& dialog, int id, int code) {
     const std::int32_t control_id = entry->id;
     switch (entry->kind) {
         case ControlKind::push_button:
-            if (code == NOTIFY_CLICKED && entry->enabled) call(entry->click, dialog, control_id, EVENT_CLICKED);
+            if (code == Notification::clicked && entry->enabled) call(entry->click, dialog, control_id, EVENT_CLICKED);
             break;
         case ControlKind::radio_button:
-            if (code == NOTIFY_CLICKED) call(entry->click, dialog, control_id, EVENT_CLICKED);
+            if (code == Notification::clicked) call(entry->click, dialog, control_id, EVENT_CLICKED);
             break;
         case ControlKind::edit_box:
-            if (code == NOTIFY_CHANGE) call(entry->change, dialog, control_id, EVENT_CHANGE);
-            if (code == NOTIFY_SET_FOCUS) call(entry->focus_gained, dialog, control_id, EVENT_GAIN_FOCUS);
-            if (code == NOTIFY_UPDATE) call(entry->update, dialog, control_id, EVENT_UPDATE);
-            if (code == NOTIFY_KILL_FOCUS) call(entry->focus_lost, dialog, control_id, EVENT_LOSE_FOCUS);
+            if (code == Notification::change) call(entry->change, dialog, control_id, EVENT_CHANGE);
+            if (code == Notification::set_focus) call(entry->focus_gained, dialog, control_id, EVENT_GAIN_FOCUS);
+            if (code == Notification::update) call(entry->update, dialog, control_id, EVENT_UPDATE);
+            if (code == Notification::kill_focus) call(entry->focus_lost, dialog, control_id, EVENT_LOSE_FOCUS);
             break;
         default: break;
     }
@@ -358,5 +345,27 @@ void dialog_window_activate(DialogRecord& dialog, bool active) {
     if (active) active_dialog = &dialog;
     else if (active_dialog == &dialog) active_dialog = nullptr;
 }
+
+// What is not a control.
+
+IconHandle load_icon(int id, int width, int height) { return window_system().load_icon(id, width, height); }
+int small_icon_width() { return window_system().small_icon_width(); }
+int small_icon_height() { return window_system().small_icon_height(); }
+
+void set_caption_icon(DialogRecord& dialog, IconHandle icon) {
+    if (dialog.window) window_system().set_caption_icon(dialog.window, icon);
+}
+
+void set_button_image(DialogRecord& dialog, std::int32_t id, IconHandle icon) {
+    if (dialog.window) window_system().set_button_image(dialog.window, id, icon);
+}
+
+void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
+    window_system().message_box(text, caption, icon, mode);
+}
+
+int run_message_loop() { return window_system().run_message_loop(); }
+void post_quit(int code) { window_system().post_quit(code); }
+void exit_process(int code) { window_system().exit_process(code); }
 
 }  // namespace bitmora

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog/dialog_template.h"
 #include "dialog/window_system.h"
 
 namespace bitmora {
@@ -34,8 +35,6 @@ constexpr std::int32_t EVENT_LOSE_FOCUS = -19;
 
 struct DialogRecord;
 using Handler = void (*)(DialogRecord& dialog, const std::int32_t& id, const std::int32_t& event);
-
-enum class ControlKind { static_text, group_box, push_button, radio_button, edit_box, other };
 
 struct ControlEntry {
     std::int32_t id = 0;
@@ -89,11 +88,27 @@ std::int32_t get_flag(DialogRecord& dialog, std::int32_t id, std::int32_t& value
                       std::int32_t index = INDEX_DEFAULT);
 void set_title(DialogRecord& dialog, std::string_view text);
 void flush_dialog(DialogRecord& dialog, std::int32_t all = FALSE_VALUE);
-std::int32_t show_modeless(DialogRecord& dialog, std::int32_t show_state = SHOW_NORMAL);
-std::int32_t is_dialog_message(QueuedMessage& message);
+std::int32_t show_modeless(DialogRecord& dialog, ShowState show_state = ShowState::normal);
+// Hands a queued message of the window system's own kind to the active
+// modeless dialog; FALSE when none is active or the dialog did not take it.
+std::int32_t is_dialog_message(void* message);
 void unload_dialog(DialogRecord& dialog);
 
 // The default action of a push button without a handler of its own: ends the dialog.
 void close_dialog(DialogRecord& dialog, const std::int32_t& id, const std::int32_t& event);
+
+// What the program needs of the window system besides controls: icons,
+// message boxes, the loop and the end of the process.
+IconHandle load_icon(int id, int width, int height);
+int small_icon_width();
+int small_icon_height();
+void set_caption_icon(DialogRecord& dialog, IconHandle icon);
+void set_button_image(DialogRecord& dialog, std::int32_t id, IconHandle icon);
+// Returns when the box closes; the dialog's events are handled meanwhile.
+void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode = BoxMode::plain);
+// Runs the loop until the quit; gives its code.
+int run_message_loop();
+void post_quit(int code);
+[[noreturn]] void exit_process(int code);
 
 }  // namespace bitmora

@@ -159,4 +159,17 @@ bool parse_dialog_template(const unsigned char* bytes, std::size_t size, DialogT
     return true;
 }
 
+ControlKind control_kind(const TemplateControl& control) {
+    if (control.class_name == "static") return ControlKind::static_text;
+    if (control.class_name == "edit") return ControlKind::edit_box;
+    if (control.class_name != "button") return ControlKind::other;
+    switch (control.style & BUTTON_TYPE_MASK) {
+        case BUTTON_PUSH:
+        case BUTTON_DEFAULT_PUSH: return ControlKind::push_button;
+        case BUTTON_GROUP_BOX: return ControlKind::group_box;
+        case BUTTON_AUTO_RADIO: return ControlKind::radio_button;
+        default: return ControlKind::other;
+    }
+}
+
 }  // namespace bitmora

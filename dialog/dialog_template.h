@@ -20,6 +20,9 @@ constexpr std::uint32_t BUTTON_AUTO_RADIO = 0x9;      // BS_AUTORADIOBUTTON
 constexpr std::uint32_t EDIT_NUMBER = 0x2000;         // ES_NUMBER
 constexpr std::uint32_t EDIT_READ_ONLY = 0x0800;      // ES_READONLY
 
+// The kinds of control the layer knows; every side builds the same kinds.
+enum class ControlKind { static_text, group_box, push_button, radio_button, edit_box, other };
+
 struct TemplateControl {
     std::int32_t id = 0;
     std::string class_name;  // lower case: "button", "edit", "static", ...
@@ -42,6 +45,9 @@ struct DialogTemplate {
     std::string font;
     std::vector<TemplateControl> controls;
 };
+
+// A control's kind from its class and button style.
+ControlKind control_kind(const TemplateControl& control);
 
 // Parses the template bytes; false for a template that is cut short or malformed.
 bool parse_dialog_template(const unsigned char* bytes, std::size_t size, DialogTemplate& result);

@@ -1,13 +1,21 @@
-// The narrow seam between the dialog layer and a windowing system.
+// The narrow seam between the dialog layer and a windowing system, in
+// Bitmora's own terms.
 //
 // Everything Bitmora needs of a windowing system goes through this class:
-// the real program installs the Win32 side (dialog/win32), the native tests
-// install a fake one. Each call is one small effect (one control message,
-// one window call), so the Win32 side stays a thin translation.
+// the Windows program installs the Win32 side (dialog/win32), the native
+// tests a fake one. Each call is one small effect (one control message, one
+// window call), so a side stays a thin translation. Three facts every side
+// provides, because the program relies on them: a programmatic text change
+// notifies synchronously; a message box has no owner, so the dialog keeps
+// working while it is open, and its caller goes on only after it closes;
+// when a box closes, the focus returns to the control that had it, which
+// reports it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace bitmora {
 
@@ -16,35 +24,27 @@ using IconHandle = void*;
 
 struct DialogRecord;
 
-// The seam's own message record, large enough for a Win32 MSG.
-struct QueuedMessage {
-    std::uintptr_t words[8] = {};
-};
+// What a control reports to the layer.
+enum class Notification { clicked, set_focus, kill_focus, change, update };
 
-// Message box styles, with the values Win32 gives them.
-constexpr unsigned MB_OK_BUTTON = 0x0;
-constexpr unsigned MB_ICON_ERROR = 0x10;
-constexpr unsigned MB_ICON_WARNING = 0x30;
-constexpr unsigned MB_TASK_MODAL = 0x2000;
-constexpr unsigned MB_SET_FOREGROUND = 0x10000;
+// The icon of a message box. Every box has one OK button and no owner.
+enum class BoxIcon { none, warning, error };
+// A plain box, or one that stops the whole program's input and comes to the
+// foreground (the fatal stop).
+enum class BoxMode { plain, task_modal };
 
-// Show commands, with the values Win32 gives them.
-constexpr int SHOW_NORMAL = 1;
-constexpr int SHOW_MINIMIZED = 2;
+// How the dialog window is first shown.
+enum class ShowState { normal, hidden, minimized, minimized_no_activate, maximized, no_activate };
 
-// Notifications the windowing system delivers into the dialog layer while a
-// dialog created by create_dialog is alive (see dialog.h).
+// The control the dialog manager clicks for Esc, the close box and Alt+F4.
+constexpr std::int32_t CANCEL_ID = 2;
+
+// Messages the side delivers into the dialog layer while a dialog created by
+// create_dialog is alive.
 void dialog_window_init(DialogRecord& dialog, WindowHandle window);
-void dialog_window_command(DialogRecord& dialog, int id, int code);
+void dialog_window_command(DialogRecord& dialog, int id, Notification notification);
 void dialog_window_destroy(DialogRecord& dialog);
 void dialog_window_activate(DialogRecord& dialog, bool active);
-
-// WM_COMMAND notification codes, with their Win32 values.
-constexpr int NOTIFY_CLICKED = 0;         // BN_CLICKED
-constexpr int NOTIFY_SET_FOCUS = 0x100;   // EN_SETFOCUS
-constexpr int NOTIFY_KILL_FOCUS = 0x200;  // EN_KILLFOCUS
-constexpr int NOTIFY_CHANGE = 0x300;      // EN_CHANGE
-constexpr int NOTIFY_UPDATE = 0x400;      // EN_UPDATE
 
 class WindowSystem {
 public:
@@ -61,7 +61,7 @@ public:
     // Dialog windows. create_dialog builds the window from template `id`,
     // calling dialog_window_init before it returns; null on failure.
     virtual WindowHandle create_dialog(int id, DialogRecord& dialog) = 0;
-    virtual void show_window(WindowHandle window, int show_command) = 0;
+    virtual void show_window(WindowHandle window, ShowState state) = 0;
     virtual void destroy_window(WindowHandle window) = 0;
     virtual void set_window_text(WindowHandle window, const std::string& text) = 0;
     virtual void set_caption_icon(WindowHandle dialog, IconHandle icon) = 0;
@@ -71,7 +71,6 @@ public:
     // One control of a dialog window.
     virtual WindowHandle control(WindowHandle dialog, int id) = 0;
     virtual std::string window_text(WindowHandle control) = 0;
-    virtual int window_text_length(WindowHandle control) = 0;
     virtual bool is_enabled(WindowHandle control) = 0;
     virtual void enable(WindowHandle control, bool enabled) = 0;
     virtual bool is_checked(WindowHandle control) = 0;
@@ -79,16 +78,17 @@ public:
     virtual int selection_end(WindowHandle control) = 0;
     virtual void set_selection(WindowHandle control, int start, int end) = 0;
 
-    // The thread's message loop.
-    virtual bool get_message(QueuedMessage& message) = 0;  // false for the quit message
-    virtual bool is_dialog_message(WindowHandle dialog, QueuedMessage& message) = 0;
-    virtual void translate_and_dispatch(QueuedMessage& message) = 0;
-    virtual int quit_code(const QueuedMessage& message) = 0;
+    // The thread's message loop, until the quit that post_quit asks for; its
+    // code. Each message of the side's own kind goes first to the layer's
+    // is_dialog_message, which hands it back to the side's
+    // is_dialog_message for the active modeless dialog.
+    virtual int run_message_loop() = 0;
+    virtual bool is_dialog_message(WindowHandle dialog, void* message) = 0;
     virtual void post_quit(int code) = 0;
 
-    // A message box; it runs its own loop, in which the dialog keeps working.
-    virtual int message_box(WindowHandle owner, const std::string& text, const std::string& caption,
-                            unsigned style) = 0;
+    // A message box with one OK button and no owner. It returns when the box
+    // closes; meanwhile the dialog's events are handled.
+    virtual void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) = 0;
     [[noreturn]] virtual void exit_process(int code) = 0;
 };
 

@@ -13,7 +13,7 @@
 #   bitmora.ico  program icon: 32x32, 16 colours ("-123" over "1000")
 #   number.ico   icon group 103: the same image as bitmora.ico
 #   uk.ico       icon group 108: Union Jack, 48/32/24/16 px, 32-bit with alpha
-#   ro.ico       icon group 109: red/yellow/blue stripes, 32x22 and 16x11, 24-bit
+#   ro.ico       icon group 109: blue/yellow/red stripes, 32x22 and 16x11, 24-bit
 
 import os
 import struct
@@ -308,7 +308,7 @@ def uk_image(size):
 
 
 # ---------------------------------------------------------------------------
-# Red, yellow and blue stripes, red on the left.
+# The flag of Romania: blue, yellow and red stripes, blue at the hoist (left).
 
 RO_RED = (206, 17, 38)
 RO_YELLOW = (252, 209, 22)
@@ -325,11 +325,11 @@ def stripes_image(width, height):
         row = []
         for x in range(width):
             if x < edges[0]:
-                row.append(RO_RED)
+                row.append(RO_BLUE)
             elif x < edges[1]:
                 row.append(RO_YELLOW)
             else:
-                row.append(RO_BLUE)
+                row.append(RO_RED)
         rows.append(row)
     return IconImage(width, height, 24, rows)
 

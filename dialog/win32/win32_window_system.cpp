@@ -1,5 +1,7 @@
 #include "dialog/win32/win32_window_system.h"
 
+#include "dialog/dialog.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -7,17 +9,28 @@
 
 namespace bitmora {
 
-static_assert(sizeof(MSG) <= sizeof(QueuedMessage), "a MSG fits the seam's message record");
-static_assert(MB_ICON_ERROR == MB_ICONERROR && MB_ICON_WARNING == MB_ICONWARNING, "icon styles");
-static_assert(MB_TASK_MODAL == MB_TASKMODAL && MB_SET_FOREGROUND == MB_SETFOREGROUND, "box styles");
-static_assert(NOTIFY_CHANGE == EN_CHANGE && NOTIFY_SET_FOCUS == EN_SETFOCUS, "edit notifications");
-static_assert(NOTIFY_KILL_FOCUS == EN_KILLFOCUS && NOTIFY_UPDATE == EN_UPDATE, "edit notifications");
-static_assert(NOTIFY_CLICKED == BN_CLICKED && SHOW_MINIMIZED == SW_SHOWMINIMIZED, "button, show");
+static_assert(CANCEL_ID == IDCANCEL, "the dialog manager's cancel button");
 
 namespace {
 
 HWND hwnd(WindowHandle window) { return static_cast<HWND>(window); }
-MSG& msg(QueuedMessage& message) { return *reinterpret_cast<MSG*>(message.words); }
+
+// A WM_COMMAND notification code in the layer's terms; false for the ones
+// the layer does not know.
+bool notification_of(WORD code, Notification& notification) {
+    switch (code) {
+        case BN_CLICKED: notification = Notification::clicked; return true;
+        case EN_SETFOCUS: notification = Notification::set_focus; return true;
+        case EN_KILLFOCUS: notification = Notification::kill_focus; return true;
+        case EN_CHANGE: notification = Notification::change; return true;
+        case EN_UPDATE: notification = Notification::update; return true;
+        default: return false;
+    }
+}
+
+int window_text_length(WindowHandle control) {
+    return static_cast<int>(SendMessageA(hwnd(control), WM_GETTEXTLENGTH, 0, 0));
+}
 
 // The layer's dialog procedure: the record travels in the creation parameter
 // and is kept in the window's user slot from WM_INITDIALOG to WM_DESTROY.
@@ -28,9 +41,12 @@ INT_PTR CALLBACK layer_dialog_procedure(HWND window, UINT message, WPARAM wparam
             SetWindowLongPtrA(window, DWLP_USER, lparam);
             dialog_window_init(*reinterpret_cast<DialogRecord*>(lparam), window);
             return TRUE;
-        case WM_COMMAND:
-            if (dialog) dialog_window_command(*dialog, LOWORD(wparam), HIWORD(wparam));
+        case WM_COMMAND: {
+            Notification notification;
+            if (dialog && notification_of(HIWORD(wparam), notification))
+                dialog_window_command(*dialog, LOWORD(wparam), notification);
             return TRUE;
+        }
         case WM_ACTIVATE:
             if (dialog) dialog_window_activate(*dialog, LOWORD(wparam) != WA_INACTIVE);
             return FALSE;
@@ -43,7 +59,36 @@ INT_PTR CALLBACK layer_dialog_procedure(HWND window, UINT message, WPARAM wparam
     }
 }
 
+struct ShowCommand {
+    ShowState state;
+    int command;
+};
+
+// The first command of each state is the one it is shown with.
+constexpr ShowCommand SHOW_COMMANDS[] = {
+    {ShowState::normal, SW_SHOWNORMAL},
+    {ShowState::hidden, SW_HIDE},
+    {ShowState::minimized, SW_SHOWMINIMIZED},
+    {ShowState::minimized, SW_MINIMIZE},
+    {ShowState::minimized_no_activate, SW_SHOWMINNOACTIVE},
+    {ShowState::maximized, SW_SHOWMAXIMIZED},
+    {ShowState::no_activate, SW_SHOWNOACTIVATE},
+    {ShowState::no_activate, SW_SHOWNA},
+};
+
 }  // namespace
+
+ShowState show_state_of_command(int show_command) {
+    for (const ShowCommand& entry : SHOW_COMMANDS)
+        if (entry.command == show_command) return entry.state;
+    return ShowState::normal;  // SW_SHOW, SW_RESTORE, SW_SHOWDEFAULT and the rest
+}
+
+int show_command_of_state(ShowState state) {
+    for (const ShowCommand& entry : SHOW_COMMANDS)
+        if (entry.state == state) return entry.command;
+    return SW_SHOWNORMAL;
+}
 
 void Win32WindowSystem::init_common_controls() { InitCommonControls(); }
 
@@ -70,7 +115,9 @@ WindowHandle Win32WindowSystem::create_dialog(int id, DialogRecord& dialog) {
                               reinterpret_cast<LPARAM>(&dialog));
 }
 
-void Win32WindowSystem::show_window(WindowHandle window, int show_command) { ShowWindow(hwnd(window), show_command); }
+void Win32WindowSystem::show_window(WindowHandle window, ShowState state) {
+    ShowWindow(hwnd(window), show_command_of_state(state));
+}
 void Win32WindowSystem::destroy_window(WindowHandle window) { DestroyWindow(hwnd(window)); }
 
 void Win32WindowSystem::set_window_text(WindowHandle window, const std::string& text) {
@@ -99,10 +146,6 @@ std::string Win32WindowSystem::window_text(WindowHandle control) {
     return text;
 }
 
-int Win32WindowSystem::window_text_length(WindowHandle control) {
-    return static_cast<int>(SendMessageA(hwnd(control), WM_GETTEXTLENGTH, 0, 0));
-}
-
 bool Win32WindowSystem::is_enabled(WindowHandle control) { return IsWindowEnabled(hwnd(control)) != FALSE; }
 void Win32WindowSystem::enable(WindowHandle control, bool enabled) { EnableWindow(hwnd(control), enabled); }
 
@@ -124,28 +167,29 @@ void Win32WindowSystem::set_selection(WindowHandle control, int start, int end) 
     SendMessageA(hwnd(control), EM_SETSEL, start, end);
 }
 
-bool Win32WindowSystem::get_message(QueuedMessage& message) {
-    return GetMessageA(&msg(message), nullptr, 0, 0) != 0;  // -1 counts as a message
+int Win32WindowSystem::run_message_loop() {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0)) {  // -1 counts as a message
+        if (!bitmora::is_dialog_message(&message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
 }
 
-bool Win32WindowSystem::is_dialog_message(WindowHandle dialog, QueuedMessage& message) {
-    return IsDialogMessageA(hwnd(dialog), &msg(message)) != FALSE;
-}
-
-void Win32WindowSystem::translate_and_dispatch(QueuedMessage& message) {
-    TranslateMessage(&msg(message));
-    DispatchMessageA(&msg(message));
-}
-
-int Win32WindowSystem::quit_code(const QueuedMessage& message) {
-    return static_cast<int>(reinterpret_cast<const MSG*>(message.words)->wParam);
+bool Win32WindowSystem::is_dialog_message(WindowHandle dialog, void* message) {
+    return IsDialogMessageA(hwnd(dialog), static_cast<MSG*>(message)) != FALSE;
 }
 
 void Win32WindowSystem::post_quit(int code) { PostQuitMessage(code); }
 
-int Win32WindowSystem::message_box(WindowHandle owner, const std::string& text, const std::string& caption,
-                                   unsigned style) {
-    return MessageBoxA(hwnd(owner), text.c_str(), caption.c_str(), style);
+void Win32WindowSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
+    UINT style = MB_OK;
+    if (icon == BoxIcon::warning) style |= MB_ICONWARNING;
+    if (icon == BoxIcon::error) style |= MB_ICONERROR;
+    if (mode == BoxMode::task_modal) style |= MB_TASKMODAL | MB_SETFOREGROUND;
+    MessageBoxA(nullptr, std::string(text).c_str(), std::string(caption).c_str(), style);
 }
 
 void Win32WindowSystem::exit_process(int code) { ExitProcess(static_cast<UINT>(code)); }

@@ -6,6 +6,10 @@
 
 namespace bitmora {
 
+// The show state for WinMain's show command, and back.
+ShowState show_state_of_command(int show_command);
+int show_command_of_state(ShowState state);
+
 class Win32WindowSystem : public WindowSystem {
 public:
     void init_common_controls() override;
@@ -15,7 +19,7 @@ public:
     IconHandle load_icon(int id, int width, int height) override;
 
     WindowHandle create_dialog(int id, DialogRecord& dialog) override;
-    void show_window(WindowHandle window, int show_command) override;
+    void show_window(WindowHandle window, ShowState state) override;
     void destroy_window(WindowHandle window) override;
     void set_window_text(WindowHandle window, const std::string& text) override;
     void set_caption_icon(WindowHandle dialog, IconHandle icon) override;
@@ -24,7 +28,6 @@ public:
 
     WindowHandle control(WindowHandle dialog, int id) override;
     std::string window_text(WindowHandle control) override;
-    int window_text_length(WindowHandle control) override;
     bool is_enabled(WindowHandle control) override;
     void enable(WindowHandle control, bool enabled) override;
     bool is_checked(WindowHandle control) override;
@@ -32,14 +35,11 @@ public:
     int selection_end(WindowHandle control) override;
     void set_selection(WindowHandle control, int start, int end) override;
 
-    bool get_message(QueuedMessage& message) override;
-    bool is_dialog_message(WindowHandle dialog, QueuedMessage& message) override;
-    void translate_and_dispatch(QueuedMessage& message) override;
-    int quit_code(const QueuedMessage& message) override;
+    int run_message_loop() override;
+    bool is_dialog_message(WindowHandle dialog, void* message) override;
     void post_quit(int code) override;
 
-    int message_box(WindowHandle owner, const std::string& text, const std::string& caption,
-                    unsigned style) override;
+    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     [[noreturn]] void exit_process(int code) override;
 };
 

@@ -1,17 +1,24 @@
 // The four conversions the dialog runs on every edit, and the width the
-// decimal one is given, for each kind. Each benchmark cycles through a
-// handful of values from the whole range (the ends, zero, small and
-// mid-sized ones), so one short or one long text does not decide the figure.
+// decimal one is given, for each kind, each beside a yardstick from the
+// standard library run on the same values: std::from_chars and
+// std::to_chars for the decimal texts, std::bitset for the bit texts. Each
+// benchmark cycles through a handful of values from the whole range (the
+// ends, zero, small and mid-sized ones), so one short or one long text does
+// not decide the figure. The conversions write into the caller's buffer and
+// allocate nothing.
 #include "engine/conversions.h"
 #include "engine/fixed_text.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <bitset>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -62,10 +69,12 @@ void read_decimal_field(benchmark::State& state) {
 template <typename Int>
 void write_binary_text(benchmark::State& state) {
     const auto values = sample_values<Int>();
+    char text[64];
     std::size_t i = 0;
     for (auto _ : state) {
-        std::string text = bitmora::write_binary_text(values[i++ % SAMPLE_COUNT]);
-        benchmark::DoNotOptimize(text.data());
+        bitmora::write_binary_text(values[i++ % SAMPLE_COUNT], text);
+        benchmark::DoNotOptimize(text);
+        benchmark::ClobberMemory();
     }
 }
 
@@ -74,7 +83,9 @@ void read_binary_text(benchmark::State& state) {
     const auto texts = sample_bit_texts<Int>();
     std::size_t i = 0;
     for (auto _ : state) {
-        const Int value = bitmora::read_binary_text<Int>(texts[i++ % SAMPLE_COUNT]);
+        Int value = 0;
+        const std::int32_t status = bitmora::read_binary_text<Int>(texts[i++ % SAMPLE_COUNT], value);
+        benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(value);
     }
 }
@@ -85,14 +96,67 @@ void write_decimal_text(benchmark::State& state) {
     // The width the dialog asks for is the value's own; worked out here, so
     // the figure is the text alone (decimal_width has its own benchmark).
     std::array<int, SAMPLE_COUNT> widths{};
-    for (std::size_t k = 0; k < SAMPLE_COUNT; ++k) {
-        widths[k] = bitmora::decimal_width(values[k]);
-    }
+    for (std::size_t k = 0; k < SAMPLE_COUNT; ++k) widths[k] = bitmora::decimal_width(values[k]);
+    char text[32];
     std::size_t i = 0;
     for (auto _ : state) {
         const std::size_t k = i++ % SAMPLE_COUNT;
-        std::string text = bitmora::write_decimal_text(values[k], widths[k]);
+        bitmora::write_decimal_text(values[k], widths[k], text);
+        benchmark::DoNotOptimize(text);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The yardsticks.
+
+template <typename Int>
+void yardstick_from_chars(benchmark::State& state) {
+    std::array<std::string, SAMPLE_COUNT> texts;
+    const auto values = sample_values<Int>();
+    for (std::size_t k = 0; k < SAMPLE_COUNT; ++k) texts[k] = std::to_string(static_cast<long long>(values[k]));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[i++ % SAMPLE_COUNT];
+        Int value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        benchmark::DoNotOptimize(result.ptr);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+template <typename Int>
+void yardstick_to_chars(benchmark::State& state) {
+    const auto values = sample_values<Int>();
+    char text[32];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto result = std::to_chars(text, text + sizeof text, values[i++ % SAMPLE_COUNT]);
+        benchmark::DoNotOptimize(result.ptr);
+        benchmark::ClobberMemory();
+    }
+}
+
+template <typename Int>
+void yardstick_bitset_to_string(benchmark::State& state) {
+    const auto values = sample_values<Int>();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        using UInt = std::make_unsigned_t<Int>;
+        const std::bitset<8 * sizeof(Int)> bits(static_cast<UInt>(values[i++ % SAMPLE_COUNT]));
+        std::string text = bits.to_string();
         benchmark::DoNotOptimize(text.data());
+    }
+}
+
+template <typename Int>
+void yardstick_bitset_from_string(benchmark::State& state) {
+    const auto texts = sample_bit_texts<Int>();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[i++ % SAMPLE_COUNT];
+        const std::bitset<8 * sizeof(Int)> bits(text.data(), text.size());
+        const auto value = static_cast<Int>(bits.to_ullong());
+        benchmark::DoNotOptimize(value);
     }
 }
 
@@ -109,9 +173,13 @@ void decimal_width(benchmark::State& state) {
 template <typename Int>
 void register_kind(const std::string& kind) {
     benchmark::RegisterBenchmark(("read_decimal_field/" + kind).c_str(), read_decimal_field<Int>);
-    benchmark::RegisterBenchmark(("write_binary_text/" + kind).c_str(), write_binary_text<Int>);
-    benchmark::RegisterBenchmark(("read_binary_text/" + kind).c_str(), read_binary_text<Int>);
+    benchmark::RegisterBenchmark(("yardstick_from_chars/" + kind).c_str(), yardstick_from_chars<Int>);
     benchmark::RegisterBenchmark(("write_decimal_text/" + kind).c_str(), write_decimal_text<Int>);
+    benchmark::RegisterBenchmark(("yardstick_to_chars/" + kind).c_str(), yardstick_to_chars<Int>);
+    benchmark::RegisterBenchmark(("read_binary_text/" + kind).c_str(), read_binary_text<Int>);
+    benchmark::RegisterBenchmark(("yardstick_bitset_from_string/" + kind).c_str(), yardstick_bitset_from_string<Int>);
+    benchmark::RegisterBenchmark(("write_binary_text/" + kind).c_str(), write_binary_text<Int>);
+    benchmark::RegisterBenchmark(("yardstick_bitset_to_string/" + kind).c_str(), yardstick_bitset_to_string<Int>);
     benchmark::RegisterBenchmark(("decimal_width/" + kind).c_str(), decimal_width<Int>);
 }
 

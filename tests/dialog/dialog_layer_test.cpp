@@ -203,7 +203,7 @@ TEST_F(DialogLayerTest, HandlersNestWhileABoxIsOpenAndEachFlushesItsOwnChanges) 
             return;
         }
         set_text(d, LABEL, "outer");
-        window_system().message_box(nullptr, "box", "Error", MB_ICON_WARNING);
+        message_box("box", "Error", BoxIcon::warning);
         log.push_back("after box: " + window_text(LABEL_2));
         set_text(d, GROUP_BOX, "late");
         log.push_back("late deferred: " + window_text(GROUP_BOX));

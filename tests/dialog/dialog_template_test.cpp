@@ -12,101 +12,10 @@
 namespace bitmora::testing {
 namespace {
 
-DialogTemplate main_template() {
-    std::size_t size = 0;
-    const unsigned char* bytes = dialog_template_bytes(size);
-    DialogTemplate parsed;
-    EXPECT_TRUE(bytes && parse_dialog_template(bytes, size, parsed));
-    return parsed;
-}
-
-TEST(DialogTemplate, FrameOfTheMainDialog) {
-    DialogTemplate t = main_template();
-    EXPECT_TRUE(t.extended);
-    EXPECT_EQ(t.style, 0x90CA02C8u);
-    EXPECT_EQ(t.ex_style, 0x00040000u);  // WS_EX_APPWINDOW
-    EXPECT_EQ(t.caption, "Bitmora");
-    EXPECT_EQ(t.font, "MS Shell Dlg");
-    EXPECT_EQ(t.point_size, 8);
-    EXPECT_EQ(t.font_weight, 0);
-    EXPECT_FALSE(t.italic);
-    EXPECT_EQ(t.charset, 1);
-    EXPECT_EQ((std::vector<int>{t.x, t.y, t.width, t.height}), (std::vector<int>{40, 40, 293, 219}));
-}
-
-struct ExpectedControl {
-    int id;
-    const char* class_name;
-    const char* text;
-    int x, y, width, height;
-    unsigned style;  // besides WS_CHILD | WS_VISIBLE
-    unsigned ex_style;
-};
-
-// Style words as the dialog manager receives them.
-constexpr unsigned TAB = 0x00010000, GROUP = 0x00020000, BORDER = 0x00800000;
-constexpr unsigned AUTOHSCROLL = 0x80, NUMBER = 0x2000, READONLY = 0x800, WANTRETURN = 0x1000, CENTER = 0x1;
-constexpr unsigned SUNKEN = 0x1000, ICON = 0x40, PUSHLIKE = 0x1000, FLAT = 0x8000;
-
-const ExpectedControl CONTROLS[] = {
-    {30002, "button", "0 <--> 1", 127, 108, 40, 14, 0x0 | TAB, 0},
-    {30001, "button", "Exit", 237, 200, 50, 14, 0x1 | TAB, 0},
-    {1025, "button", "VALUE", 6, 25, 281, 59, 0x7, 0},
-    {1026, "button", "REPRESENTATION", 6, 88, 281, 107, 0x7, 0},
-    {1006, "edit", "", 15, 44, 90, 13, BORDER | TAB | AUTOHSCROLL | WANTRETURN, 0},
-    {1008, "button", "0's", 15, 107, 21, 14, 0x0 | TAB, 0},
-    {1009, "button", "1's", 71, 107, 21, 14, 0x0 | TAB, 0},
-    {2, "button", "CANCEL", 6, 201, 44, 13, 0x0 | TAB, 0},
-    {1010, "edit", "", 87, 174, 40, 13, BORDER | TAB | AUTOHSCROLL | NUMBER, 0},
-    {1012, "edit", "", 127, 174, 40, 13, BORDER | TAB | AUTOHSCROLL | NUMBER, 0x200},
-    {1013, "edit", "", 15, 174, 72, 13, BORDER | TAB | AUTOHSCROLL | NUMBER, 0},
-    {-1, "static", " 7             0", 127, 162, 40, 11, SUNKEN | GROUP, 0},
-    {-1, "static", "15", 87, 162, 9, 11, SUNKEN | GROUP, 0},
-    {-1, "static", "31", 15, 163, 9, 11, SUNKEN | GROUP, 0},
-    {1015, "button", "1", 227, 50, 20, 10, 0x9 | GROUP, 0},
-    {1016, "button", "2", 227, 65, 20, 10, 0x9, 0},
-    {1017, "button", "4", 255, 50, 20, 10, 0x9, 0},
-    {1018, "button", "8", 255, 65, 20, 10, 0x9, 0},
-    {1027, "static", "Integer KIND", 227, 33, 43, 11, GROUP, 0},
-    {1014, "edit", "", 15, 141, 137, 13, BORDER | TAB | AUTOHSCROLL | NUMBER, 0},
-    {-1, "static", "32", 143, 130, 9, 11, SUNKEN | GROUP, 0},
-    {-1, "static", "63", 15, 130, 9, 11, SUNKEN | GROUP, 0},
-    {1028, "static", "Range", 159, 67, 21, 9, GROUP, 0},
-    {1020, "edit", "", 15, 65, 139, 13, BORDER | TAB | AUTOHSCROLL | READONLY, 0},
-    {1021, "static", "Integer(n)", 109, 45, 35, 9, GROUP, 0},
-    {1022, "button", "uk", 136, 9, 18, 12, 0x9 | ICON | PUSHLIKE | FLAT, 0},
-    {1023, "button", "ro", 186, 9, 18, 12, 0x9 | ICON | PUSHLIKE | FLAT, 0},
-    {1029, "edit", "", 236, 8, 18, 13, BORDER | TAB | CENTER | AUTOHSCROLL | READONLY, 0},
-};
-
-TEST(DialogTemplate, TwentyEightControlsInTabOrder) {
-    DialogTemplate t = main_template();
-    ASSERT_EQ(t.controls.size(), std::size(CONTROLS));
-    for (std::size_t i = 0; i < t.controls.size(); ++i) {
-        const TemplateControl& c = t.controls[i];
-        const ExpectedControl& e = CONTROLS[i];
-        SCOPED_TRACE("control #" + std::to_string(i + 1) + " id " + std::to_string(e.id));
-        EXPECT_EQ(c.id, e.id);
-        EXPECT_EQ(c.class_name, e.class_name);
-        EXPECT_EQ(c.text, e.text);
-        EXPECT_EQ((std::vector<int>{c.x, c.y, c.width, c.height}), (std::vector<int>{e.x, e.y, e.width, e.height}));
-        EXPECT_EQ(c.style, 0x50000000u | e.style);  // WS_CHILD | WS_VISIBLE
-        EXPECT_EQ(c.ex_style, e.ex_style);
-    }
-}
-
-TEST(DialogTemplate, CutShortBytesAreRefused) {
-    std::size_t size = 0;
-    const unsigned char* bytes = dialog_template_bytes(size);
-    DialogTemplate parsed;
-    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, size / 2, size - 1})
-        EXPECT_FALSE(parse_dialog_template(bytes, cut, parsed)) << cut;
-}
-
-// A classic DLGTEMPLATE, as older resource compilers write it: style before
-// extended style, 16-bit control ids, no weight/italic/charset in the font.
-class ClassicTemplate {
+// Template bytes written by hand, little-endian words and UTF-16 strings.
+class TemplateBytes {
 public:
+    void byte(unsigned char b) { bytes_.push_back(b); }
     void word(std::uint16_t w) {
         bytes_.push_back(static_cast<unsigned char>(w & 0xFF));
         bytes_.push_back(static_cast<unsigned char>(w >> 8));
@@ -128,8 +37,10 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
+// A classic DLGTEMPLATE, as older resource compilers write it: style before
+// extended style, 16-bit control ids, no weight/italic/charset in the font.
 TEST(DialogTemplate, ClassicTemplateWithOrdinalAndNamedClasses) {
-    ClassicTemplate t;
+    TemplateBytes t;
     t.dword(0x90C800C8);  // style, with DS_SETFONT
     t.dword(0x00040000);  // extended style
     t.word(2);            // controls
@@ -185,6 +96,135 @@ TEST(DialogTemplate, ClassicTemplateWithOrdinalAndNamedClasses) {
 
     // Cut anywhere inside the last control, the template is refused.
     EXPECT_FALSE(parse_dialog_template(t.bytes().data(), t.bytes().size() - 3, parsed));
+}
+
+// A DLGTEMPLATEEX as the resource compiler writes the program's dialog:
+// signature, help ids, 32-bit control ids, the full font block.
+TemplateBytes extended_template(std::uint32_t dialog_style) {
+    TemplateBytes t;
+    t.word(1);
+    t.word(0xFFFF);
+    t.dword(0);           // help id
+    t.dword(0x00040000);  // extended style
+    t.dword(dialog_style);
+    t.word(3);  // controls
+    for (std::uint16_t v : {40, 41, 293, 219}) t.word(v);
+    t.word(0);  // no menu
+    t.word(0);  // standard class
+    t.text("Ex");
+    if (dialog_style & 0x40) {  // DS_SETFONT
+        t.word(8);
+        t.word(700);  // weight
+        t.byte(1);    // italic
+        t.byte(238);  // charset
+        t.text("MS Shell Dlg");
+    }
+    t.align();
+    t.dword(0);
+    t.dword(0);
+    t.dword(0x50010000);  // push button with a tab stop
+    for (std::uint16_t v : {127, 108, 40, 14}) t.word(v);
+    t.dword(30002);  // a 32-bit id
+    t.word(0xFFFF);
+    t.word(0x80);  // button, by ordinal
+    t.text("0 <--> 1");
+    t.word(0);
+
+    t.align();
+    t.dword(0);
+    t.dword(0);
+    t.dword(0x50020000);  // a static that starts a group
+    for (std::uint16_t v : {127, 162, 40, 11}) t.word(v);
+    t.dword(0xFFFFFFFF);  // id -1
+    t.word(0xFFFF);
+    t.word(0x82);  // static
+    t.text(" 7  0");
+    t.word(0);
+
+    t.align();
+    t.dword(0);
+    t.dword(0x200);
+    t.dword(0x50812080);  // a number edit
+    for (std::uint16_t v : {127, 174, 40, 13}) t.word(v);
+    t.dword(1012);
+    t.text("Edit");  // the class by name, in any case
+    t.word(0xFFFF);  // an ordinal title, which no control of Bitmora has
+    t.word(7);
+    t.word(2);  // two bytes of creation data, skipped
+    t.byte(0xAB);
+    t.byte(0xCD);
+    return t;
+}
+
+TEST(DialogTemplate, ExtendedTemplateWithFontBlockAndThirtyTwoBitIds) {
+    TemplateBytes t = extended_template(0x90CA02C8);
+    DialogTemplate parsed;
+    ASSERT_TRUE(parse_dialog_template(t.bytes().data(), t.bytes().size(), parsed));
+    EXPECT_TRUE(parsed.extended);
+    EXPECT_EQ(parsed.style, 0x90CA02C8u);
+    EXPECT_EQ(parsed.ex_style, 0x00040000u);
+    EXPECT_EQ(parsed.caption, "Ex");
+    EXPECT_EQ(parsed.font, "MS Shell Dlg");
+    EXPECT_EQ(parsed.point_size, 8);
+    EXPECT_EQ(parsed.font_weight, 700);
+    EXPECT_TRUE(parsed.italic);
+    EXPECT_EQ(parsed.charset, 238);
+    EXPECT_EQ((std::vector<int>{parsed.x, parsed.y, parsed.width, parsed.height}),
+              (std::vector<int>{40, 41, 293, 219}));
+    ASSERT_EQ(parsed.controls.size(), 3u);
+    const TemplateControl& button = parsed.controls[0];
+    EXPECT_EQ(button.id, 30002);
+    EXPECT_EQ(button.class_name, "button");
+    EXPECT_EQ(button.text, "0 <--> 1");
+    EXPECT_EQ(control_kind(button), ControlKind::push_button);
+    const TemplateControl& label = parsed.controls[1];
+    EXPECT_EQ(label.id, -1);
+    EXPECT_EQ(label.class_name, "static");
+    EXPECT_EQ(label.style, 0x50020000u);
+    const TemplateControl& edit = parsed.controls[2];
+    EXPECT_EQ(edit.id, 1012);
+    EXPECT_EQ(edit.class_name, "edit");
+    EXPECT_EQ(edit.text, "#7");  // an ordinal title, as the resource compiler writes it
+    EXPECT_EQ(edit.ex_style, 0x200u);
+    EXPECT_EQ((std::vector<int>{edit.x, edit.y, edit.width, edit.height}), (std::vector<int>{127, 174, 40, 13}));
+}
+
+TEST(DialogTemplate, WithoutTheFontStyleThereIsNoFontBlock) {
+    TemplateBytes t = extended_template(0x90CA0288);
+    DialogTemplate parsed;
+    ASSERT_TRUE(parse_dialog_template(t.bytes().data(), t.bytes().size(), parsed));
+    EXPECT_EQ(parsed.font, "");
+    ASSERT_EQ(parsed.controls.size(), 3u);
+    EXPECT_EQ(parsed.controls[2].id, 1012);
+}
+
+TEST(DialogTemplate, CutShortBytesAreRefused) {
+    TemplateBytes t = extended_template(0x90CA02C8);
+    const std::size_t size = t.bytes().size();
+    DialogTemplate parsed;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{10}, size / 2, size - 1})
+        EXPECT_FALSE(parse_dialog_template(t.bytes().data(), cut, parsed)) << cut;
+}
+
+TEST(DialogTemplate, ControlKindsFromClassAndButtonStyle) {
+    struct Case {
+        const char* class_name;
+        std::uint32_t style;
+        ControlKind kind;
+    };
+    const Case cases[] = {
+        {"button", 0x0, ControlKind::push_button},    {"button", 0x1, ControlKind::push_button},
+        {"button", 0x7, ControlKind::group_box},      {"button", 0x9, ControlKind::radio_button},
+        {"button", 0x1009, ControlKind::radio_button}, {"button", 0x3, ControlKind::other},
+        {"edit", 0x800, ControlKind::edit_box},       {"static", 0x1000, ControlKind::static_text},
+        {"listbox", 0, ControlKind::other},
+    };
+    for (const Case& c : cases) {
+        TemplateControl control;
+        control.class_name = c.class_name;
+        control.style = c.style;
+        EXPECT_EQ(control_kind(control), c.kind) << c.class_name << " " << c.style;
+    }
 }
 
 // The control table: kinds in template order, the radio groups, and the

@@ -1,6 +1,7 @@
 // The bit text of a value: exactly 8 x kind characters, most significant bit
 // first; read back with blanks dropped and the digits right-aligned.
 #include "engine/conversions.h"
+#include "engine/kinds.h"
 
 #include "kind_values.h"
 
@@ -15,29 +16,15 @@ namespace bitmora {
 namespace {
 
 std::string write_as_kind(int kind, std::int64_t value) {
-    switch (kind) {
-    case 1:
-        return write_binary_text(static_cast<std::int8_t>(value));
-    case 2:
-        return write_binary_text(static_cast<std::int16_t>(value));
-    case 4:
-        return write_binary_text(static_cast<std::int32_t>(value));
-    default:
-        return write_binary_text(value);
-    }
+    std::string text;
+    with_kind_type(kind, [&](auto zero) { text = write_binary_text(static_cast<decltype(zero)>(value)); });
+    return text;
 }
 
 std::int64_t read_as_kind(int kind, const std::string& text) {
-    switch (kind) {
-    case 1:
-        return read_binary_text<std::int8_t>(text);
-    case 2:
-        return read_binary_text<std::int16_t>(text);
-    case 4:
-        return read_binary_text<std::int32_t>(text);
-    default:
-        return read_binary_text<std::int64_t>(text);
-    }
+    std::int64_t value = 0;
+    with_kind_type(kind, [&](auto zero) { value = test::read_bits<decltype(zero)>(text); });
+    return value;
 }
 
 std::string repeat(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
@@ -114,7 +101,7 @@ void expect_binary_round_trip() {
     for (Int value : test::values_of_kind<Int>()) {
         const std::string text = write_binary_text(value);
         ASSERT_EQ(text, std::bitset<bits>(static_cast<UInt>(value)).to_string()) << +value;
-        ASSERT_EQ(read_binary_text<Int>(text), value) << text;
+        ASSERT_EQ(test::read_bits<Int>(text), value) << text;
     }
 }
 
@@ -132,8 +119,31 @@ TEST(ReadBinaryText, BlanksReplacingLeadingZerosChangeNothing) {
         std::string text = write_binary_text(value);
         const std::size_t first_one = text.find('1');
         const std::string shortened = text.substr(first_one) + repeat(' ', static_cast<int>(first_one));
-        EXPECT_EQ(read_binary_text<std::int16_t>(shortened), value) << shortened;
+        EXPECT_EQ(test::read_bits<std::int16_t>(shortened), value) << shortened;
     }
+}
+
+// A character other than a bit or a blank is reported to the caller, which
+// stops the program; the value is left as it was.
+TEST(ReadBinaryText, ACharacterThatIsNoBitIsReportedAndTheValueKept) {
+    struct Case {
+        int kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, "0000000x"}, {1, "2"}, {2, "1       \t0000001"}, {4, "-1"}, {8, repeat('0', 63) + "2"},
+    };
+    for (const Case& c : cases) {
+        with_kind_type(c.kind, [&](auto zero) {
+            decltype(zero) value = 7;
+            EXPECT_EQ(read_binary_text(c.text, value), INPUT_CONVERSION_ERROR) << c.text;
+            EXPECT_EQ(value, 7) << c.text;
+        });
+    }
+    // Past the kind's width nothing is read, so nothing is reported.
+    std::int8_t value = 0;
+    EXPECT_EQ(read_binary_text("00000001x", value), 0);
+    EXPECT_EQ(value, 1);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/conversions.h"
+
 namespace bitmora::test {
 
 constexpr std::size_t RANDOM_SAMPLE_SIZE = 200000;
@@ -62,6 +66,15 @@ std::vector<Int> values_of_kind(std::size_t sample_size = RANDOM_SAMPLE_SIZE) {
 template <typename Int>
 std::string reference_decimal(Int value) {
     return std::to_string(static_cast<long long>(value));
+}
+
+// A bit text read as the kind's type; the tests that use it pass only bits
+// and blanks, so a status other than 0 shows as a failure.
+template <typename Int>
+Int read_bits(std::string_view text) {
+    Int value = 0;
+    EXPECT_EQ(read_binary_text(text, value), 0) << text;
+    return value;
 }
 
 inline std::string value_text(std::string_view text) {

@@ -12,48 +12,59 @@
 namespace bitmora {
 namespace {
 
-std::vector<int> controls_of_kind(IntegerKind kind) {
-    std::vector<int> controls;
-    for (const BitField& field : fields_of_kind(kind)) {
-        controls.push_back(field.control);
-    }
-    return controls;
-}
-
-TEST(Kinds, StartUpStateIsKindOneWithAllValuesZero) {
-    EXPECT_EQ(current_kind, 1);
-    EXPECT_EQ(kind1_value, 0);
-    EXPECT_EQ(kind2_value, 0);
-    EXPECT_EQ(kind4_value, 0);
-    EXPECT_EQ(kind8_value, 0);
+std::vector<BitField> fields_of(IntegerKind kind) {
+    std::vector<BitField> fields;
+    if (const KindLayout* layout = kind_layout(kind))
+        for (const BitFieldLayout& field : *layout) fields.push_back(field.field);
+    return fields;
 }
 
 TEST(Kinds, OnlyOneTwoFourAndEightBytesAreKinds) {
     for (IntegerKind kind : {1, 2, 4, 8}) {
         EXPECT_TRUE(is_integer_kind(kind)) << kind;
+        EXPECT_EQ(kind_layout(kind)->bits, bits_of_kind(kind));
     }
     for (IntegerKind kind : {-1, 0, 3, 5, 6, 7, 16, 64}) {
         EXPECT_FALSE(is_integer_kind(kind)) << kind;
-        EXPECT_TRUE(fields_of_kind(kind).empty()) << kind;
+        EXPECT_TRUE(fields_of(kind).empty()) << kind;
+        EXPECT_TRUE(split_bit_text(kind, "0101").empty()) << kind;
+        for (const BitFieldLayout& field : BIT_FIELDS) EXPECT_FALSE(field_of_kind(field.field, kind)) << kind;
     }
 }
 
 TEST(Kinds, FieldsOfKindMostSignificantFirst) {
-    EXPECT_EQ(controls_of_kind(1), (std::vector<int>{1012}));
-    EXPECT_EQ(controls_of_kind(2), (std::vector<int>{1010, 1012}));
-    EXPECT_EQ(controls_of_kind(4), (std::vector<int>{1013, 1010, 1012}));
-    EXPECT_EQ(controls_of_kind(8), (std::vector<int>{1014, 1013, 1010, 1012}));
+    using F = BitField;
+    EXPECT_EQ(fields_of(1), (std::vector<F>{F::FIELD_7_0}));
+    EXPECT_EQ(fields_of(2), (std::vector<F>{F::FIELD_15_8, F::FIELD_7_0}));
+    EXPECT_EQ(fields_of(4), (std::vector<F>{F::FIELD_31_16, F::FIELD_15_8, F::FIELD_7_0}));
+    EXPECT_EQ(fields_of(8), (std::vector<F>{F::FIELD_63_32, F::FIELD_31_16, F::FIELD_15_8, F::FIELD_7_0}));
 }
 
 TEST(Kinds, FieldsCoverTheKindsBitsWithoutGapOrOverlap) {
-    for (IntegerKind kind : {1, 2, 4, 8}) {
-        int next_high_bit = bits_of_kind(kind) - 1;
-        for (const BitField& field : fields_of_kind(kind)) {
-            EXPECT_EQ(field.high_bit, next_high_bit) << "kind " << kind << " field " << field.control;
+    for (const KindLayout& kind : KINDS) {
+        int next_high_bit = kind.bits - 1;
+        for (const BitFieldLayout& field : kind) {
+            EXPECT_EQ(field.high_bit, next_high_bit) << "kind " << kind.kind;
+            EXPECT_EQ(field.high_bit - field.low_bit + 1, field.width) << "kind " << kind.kind;
+            EXPECT_TRUE(field_of_kind(field.field, kind.kind));
             next_high_bit -= field.width;
         }
-        EXPECT_EQ(next_high_bit, -1) << "kind " << kind;
+        EXPECT_EQ(next_high_bit, -1) << "kind " << kind.kind;
+        // The fields a kind lacks are exactly those above its bits.
+        for (const BitFieldLayout& field : BIT_FIELDS)
+            EXPECT_EQ(field_of_kind(field.field, kind.kind), field.low_bit < kind.bits) << "kind " << kind.kind;
     }
+}
+
+TEST(Kinds, WithKindTypeGivesTheTypeOfTheKindsWidth) {
+    for (const KindLayout& kind : KINDS) {
+        int size = 0;
+        with_kind_type(kind.kind, [&](auto zero) { size = static_cast<int>(sizeof zero); });
+        EXPECT_EQ(size, kind.kind);
+    }
+    bool called = false;
+    with_kind_type(3, [&](auto) { called = true; });
+    EXPECT_FALSE(called);
 }
 
 TEST(SplitBitText, GivesEachFieldItsPieceFromTheLeft) {
@@ -103,9 +114,9 @@ TEST(JoinBitFields, TakesEachFieldAsExactlyItsWidth) {
 
 TEST(JoinBitFields, ShortFieldsAreReadRightAligned) {
     // What the bits-to-value step makes of fields the user shortened.
-    EXPECT_EQ(read_binary_text<std::int8_t>(join_bit_fields(1, {"101"})), 5);
-    EXPECT_EQ(read_binary_text<std::int16_t>(join_bit_fields(2, {"10000000", "00000001"})), -32767);
-    EXPECT_EQ(read_binary_text<std::int16_t>(join_bit_fields(2, {"1", "00000001"})), 257);
+    EXPECT_EQ(test::read_bits<std::int8_t>(join_bit_fields(1, {"101"})), 5);
+    EXPECT_EQ(test::read_bits<std::int16_t>(join_bit_fields(2, {"10000000", "00000001"})), -32767);
+    EXPECT_EQ(test::read_bits<std::int16_t>(join_bit_fields(2, {"1", "00000001"})), 257);
 }
 
 template <typename Int>

@@ -2,6 +2,7 @@
 // blanks and zeros, blanks dropped anywhere, a comma ending the field, and
 // status 64 for anything that is not a number of the kind.
 #include "engine/conversions.h"
+#include "engine/kinds.h"
 
 #include "kind_values.h"
 
@@ -23,32 +24,11 @@ struct ReadResult {
 
 ReadResult read_as_kind(int kind, const std::string& text) {
     ReadResult result{-1, 0};
-    switch (kind) {
-    case 1: {
-        std::int8_t v = 0;
-        result.status = read_decimal_field(text, v);
-        result.value = v;
-        break;
-    }
-    case 2: {
-        std::int16_t v = 0;
-        result.status = read_decimal_field(text, v);
-        result.value = v;
-        break;
-    }
-    case 4: {
-        std::int32_t v = 0;
-        result.status = read_decimal_field(text, v);
-        result.value = v;
-        break;
-    }
-    case 8: {
-        std::int64_t v = 0;
-        result.status = read_decimal_field(text, v);
-        result.value = v;
-        break;
-    }
-    }
+    with_kind_type(kind, [&](auto zero) {
+        decltype(zero) value = 0;
+        result.status = read_decimal_field(text, value);
+        result.value = value;
+    });
     return result;
 }
 

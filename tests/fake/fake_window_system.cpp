@@ -6,14 +6,13 @@
 
 #include "dialog/dialog.h"
 #include "dialog/dialog_template.h"
+#include "resources/template_bytes.h"
 
 namespace bitmora::testing {
 
 namespace {
 
-constexpr int ID_CANCEL = 2;
-constexpr std::uintptr_t KEY_MESSAGE = 1;
-constexpr std::uintptr_t SYSTEM_KEY_MESSAGE = 2;
+constexpr std::size_t EDIT_TEXT_LIMIT = 30000;
 
 FakeWindow* window_of(WindowHandle handle) { return static_cast<FakeWindow*>(handle); }
 
@@ -54,7 +53,7 @@ FakeWindow* FakeWindowSystem::focused_control() { return focus_; }
 
 bool FakeWindowSystem::find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) {
     if (!template_available || id != 101) return false;
-    bytes = dialog_template_bytes(size);
+    bytes = bitmora::dialog_template_bytes(size);
     return bytes != nullptr;
 }
 
@@ -111,11 +110,13 @@ WindowHandle FakeWindowSystem::create_dialog(int id, DialogRecord& dialog) {
     return dialog_.get();
 }
 
-void FakeWindowSystem::show_window(WindowHandle window, int command) {
+void FakeWindowSystem::show_window(WindowHandle window, ShowState state) {
     if (window_of(window) != dialog_.get()) return;
-    show_command = command;
-    dialog_->visible = true;
-    if (!active_) activate(true);
+    show_state = state;
+    shown = true;
+    dialog_->visible = state != ShowState::hidden;
+    bool activates = state == ShowState::normal || state == ShowState::minimized || state == ShowState::maximized;
+    if (activates && !active_) activate(true);
 }
 
 void FakeWindowSystem::destroy_window(WindowHandle window) {
@@ -127,7 +128,7 @@ void FakeWindowSystem::destroy_window(WindowHandle window) {
     FakeWindow* losing = focus_;
     focus_ = nullptr;
     saved_focus_ = nullptr;
-    if (is_edit(losing)) notify(losing, NOTIFY_KILL_FOCUS);
+    if (is_edit(losing)) notify(losing, Notification::kill_focus);
     if (record_) dialog_window_destroy(*record_);
     record_ = nullptr;
     destroyed_.push_back(std::move(dialog_));
@@ -138,8 +139,8 @@ void FakeWindowSystem::set_window_text(WindowHandle window, const std::string& t
     target->text = text;
     if (is_edit(target)) {
         target->selection_start = target->selection_end = 0;
-        notify(target, NOTIFY_UPDATE);
-        notify(target, NOTIFY_CHANGE);
+        notify(target, Notification::update);
+        notify(target, Notification::change);
     }
 }
 
@@ -158,13 +159,15 @@ WindowHandle FakeWindowSystem::control(WindowHandle dialog, int id) {
 
 std::string FakeWindowSystem::window_text(WindowHandle control) { return window_of(control)->text; }
 
-int FakeWindowSystem::window_text_length(WindowHandle control) {
-    return static_cast<int>(window_of(control)->text.size());
-}
-
 bool FakeWindowSystem::is_enabled(WindowHandle control) { return window_of(control)->enabled; }
 
-void FakeWindowSystem::enable(WindowHandle control, bool enabled) { window_of(control)->enabled = enabled; }
+void FakeWindowSystem::enable(WindowHandle control, bool enabled) {
+    FakeWindow* window = window_of(control);
+    window->enabled = enabled;
+    // A disabled control cannot keep the focus.
+    if (!enabled && window == focus_) set_focus(nullptr);
+    if (!enabled && window == saved_focus_) saved_focus_ = nullptr;
+}
 
 bool FakeWindowSystem::is_checked(WindowHandle control) { return window_of(control)->checked; }
 
@@ -190,30 +193,26 @@ void FakeWindowSystem::set_selection(WindowHandle control, int start, int end) {
 
 // Messages
 
-bool FakeWindowSystem::get_message(QueuedMessage& message) {
-    if (queue_.empty()) {
-        // Nothing left to do and no quit: the loop would wait forever. Ending
-        // it with a code the program never uses lets the test see that.
-        message = QueuedMessage{};
-        message.words[1] = static_cast<std::uintptr_t>(-1);
-        return false;
+int FakeWindowSystem::run_message_loop() {
+    while (!queue_.empty()) {
+        FakeMessage message = queue_.front();
+        queue_.erase(queue_.begin());
+        if (message.kind == FakeMessage::quit) return quit_code_;
+        bitmora::is_dialog_message(&message);  // nothing else would handle it
     }
-    message = queue_.front();
-    queue_.erase(queue_.begin());
-    if (message.words[0] == 0) {  // the quit message
-        message.words[1] = static_cast<std::uintptr_t>(quit_code_);
-        return false;
-    }
-    return true;
+    // Nothing left to do and no quit: the loop would wait forever. Ending it
+    // with a code the program never uses lets the test see that.
+    return -1;
 }
 
-bool FakeWindowSystem::is_dialog_message(WindowHandle dialog, QueuedMessage& message) {
+bool FakeWindowSystem::is_dialog_message(WindowHandle dialog, void* message) {
     if (!dialog_ || window_of(dialog) != dialog_.get()) return false;
-    if (message.words[0] == KEY_MESSAGE) {
-        dialog_key(static_cast<int>(message.words[1]), message.words[2] != 0);
+    const FakeMessage& queued = *static_cast<FakeMessage*>(message);
+    if (queued.kind == FakeMessage::key_down) {
+        dialog_key(queued.key, queued.shift);
         return true;
     }
-    if (message.words[0] == SYSTEM_KEY_MESSAGE && message.words[1] == KEY_F4) {
+    if (queued.kind == FakeMessage::system_key_down && queued.key == KEY_F4) {
         // Alt+F4 reaches the dialog as Close from its window menu.
         if (close_item_enabled_) send_close();
         return true;
@@ -221,54 +220,45 @@ bool FakeWindowSystem::is_dialog_message(WindowHandle dialog, QueuedMessage& mes
     return false;
 }
 
-void FakeWindowSystem::translate_and_dispatch(QueuedMessage&) {}
-
-int FakeWindowSystem::quit_code(const QueuedMessage& message) { return static_cast<int>(message.words[1]); }
-
 void FakeWindowSystem::post_quit(int code) {
     ++quit_posts;
     quit_code_ = code;
-    queue_.push_back(QueuedMessage{});
+    queue_.push_back(FakeMessage{});
 }
 
 void FakeWindowSystem::post_key(int key, bool shift, bool alt) {
-    QueuedMessage message;
-    message.words[0] = alt ? SYSTEM_KEY_MESSAGE : KEY_MESSAGE;
-    message.words[1] = static_cast<std::uintptr_t>(key);
-    message.words[2] = shift ? 1 : 0;
-    queue_.push_back(message);
+    queue_.push_back({alt ? FakeMessage::system_key_down : FakeMessage::key_down, key, shift});
 }
 
 void FakeWindowSystem::pump() {
-    while (!queue_.empty() && queue_.front().words[0] != 0) {
-        QueuedMessage message = queue_.front();
+    while (!queue_.empty() && queue_.front().kind != FakeMessage::quit) {
+        FakeMessage message = queue_.front();
         queue_.erase(queue_.begin());
-        if (!bitmora::is_dialog_message(message)) translate_and_dispatch(message);
+        bitmora::is_dialog_message(&message);
     }
 }
 
-int FakeWindowSystem::message_box(WindowHandle owner, const std::string& text, const std::string& caption,
-                                  unsigned style) {
-    boxes.push_back({text, caption, style, owner != nullptr});
+void FakeWindowSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
+    boxes.push_back({std::string(text), std::string(caption), icon, mode});
     MessageBoxRecord opened = boxes.back();
     // The box takes the activation and the focus; the dialog keeps working.
     if (active_) activate(false);
     if (on_message_box) on_message_box(opened);
     // Closing it gives the activation back, and with it the focus.
     if (dialog_ && !active_) activate(true);
-    return 1;  // IDOK
 }
 
 void FakeWindowSystem::exit_process(int code) {
     for (const MessageBoxRecord& box : boxes)
-        std::fprintf(stderr, "box: %s | %s | style 0x%x\n", box.caption.c_str(), box.text.c_str(), box.style);
+        std::fprintf(stderr, "box: %s | %s | icon %d mode %d\n", box.caption.c_str(), box.text.c_str(),
+                     static_cast<int>(box.icon), static_cast<int>(box.mode));
     std::fflush(stderr);
     std::exit(code);
 }
 
 // What a user does
 
-void FakeWindowSystem::notify(FakeWindow* control, int code) {
+void FakeWindowSystem::notify(FakeWindow* control, Notification code) {
     if (record_ && dialog_ && control->parent == dialog_.get())
         dialog_window_command(*record_, static_cast<std::uint16_t>(control->id), code);
 }
@@ -278,8 +268,8 @@ void FakeWindowSystem::set_focus(FakeWindow* control) {
     FakeWindow* losing = focus_;
     focus_ = control;
     keyboard_default_ = nullptr;
-    if (is_edit(losing)) notify(losing, NOTIFY_KILL_FOCUS);
-    if (is_edit(control) && focus_ == control) notify(control, NOTIFY_SET_FOCUS);
+    if (is_edit(losing)) notify(losing, Notification::kill_focus);
+    if (is_edit(control) && focus_ == control) notify(control, Notification::set_focus);
 }
 
 void FakeWindowSystem::activate(bool active) {
@@ -301,11 +291,16 @@ void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& te
     int start = std::min(edit->selection_start, edit->selection_end);
     int end = std::max(edit->selection_start, edit->selection_end);
     std::string before = edit->text;
-    edit->text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
-    edit->selection_start = edit->selection_end = start + static_cast<int>(text.size());
+    // Typing and pasting stop at the edit control's limit of 30,000
+    // characters: what does not fit is left out.
+    const std::size_t kept = edit->text.size() - static_cast<std::size_t>(end - start);
+    const std::size_t room = kept < EDIT_TEXT_LIMIT ? EDIT_TEXT_LIMIT - kept : 0;
+    const std::string inserted = text.substr(0, room);
+    edit->text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
+    edit->selection_start = edit->selection_end = start + static_cast<int>(inserted.size());
     if (edit->text == before) return;
-    notify(edit, NOTIFY_UPDATE);
-    notify(edit, NOTIFY_CHANGE);
+    notify(edit, Notification::update);
+    notify(edit, Notification::change);
 }
 
 void FakeWindowSystem::click(int id) {
@@ -317,19 +312,64 @@ void FakeWindowSystem::click(int id) {
     }
     if (!is_push_button(control) && !is_auto_radio(control)) return;
     set_focus(control);
-    if (is_auto_radio(control)) {
-        set_checked(control, true);
-        // The others of its group (up to the next control that starts a group) go off.
-        auto& children = dialog_->children;
-        auto at = std::find_if(children.begin(), children.end(), [&](auto& c) { return c.get() == control; });
-        auto first = at;
-        while (first != children.begin() && !((*first)->style & STYLE_GROUP)) --first;
-        for (auto it = first; it != children.end(); ++it) {
-            if (it != first && ((*it)->style & STYLE_GROUP)) break;
-            if (it->get() != control && is_auto_radio(it->get())) set_checked(it->get(), false);
+    if (is_auto_radio(control)) check_in_group(control);
+    notify(control, Notification::clicked);
+}
+
+// The indices of the dialog-manager group that holds `at`, in order: from
+// the control with WS_GROUP at or before it to the control before the next
+// one. The list of controls is a circle: the group before the first
+// WS_GROUP control goes on from the last control round to the first.
+std::vector<int> FakeWindowSystem::group_around(int at) const {
+    const auto& children = dialog_->children;
+    const int count = static_cast<int>(children.size());
+    auto starts_group = [&](int i) { return (children[i]->style & STYLE_GROUP) != 0; };
+    int first = at;
+    for (int step = 0; step < count && !starts_group(first); ++step) first = (first + count - 1) % count;
+    std::vector<int> members{first};
+    for (int next = (first + 1) % count; next != first && !starts_group(next); next = (next + 1) % count)
+        members.push_back(next);
+    return members;
+}
+
+void FakeWindowSystem::check_in_group(FakeWindow* radio) {
+    set_checked(radio, true);
+    // The other radio buttons of its group go off.
+    auto& children = dialog_->children;
+    int at = static_cast<int>(std::find_if(children.begin(), children.end(), [&](auto& c) { return c.get() == radio; }) -
+                              children.begin());
+    for (int i : group_around(at))
+        if (children[i].get() != radio && is_auto_radio(children[i].get())) set_checked(children[i].get(), false);
+}
+
+void FakeWindowSystem::move_in_group(bool backward) {
+    if (!dialog_ || is_edit(focus_)) return;  // an edit keeps the arrows for its caret
+    auto& children = dialog_->children;
+    int at = -1;
+    for (int i = 0; i < static_cast<int>(children.size()); ++i)
+        if (children[i].get() == focus_) at = i;
+    if (at < 0) return;
+    const std::vector<int> group = group_around(at);
+    const int count = static_cast<int>(group.size());
+    const int place = static_cast<int>(std::find(group.begin(), group.end(), at) - group.begin());
+    for (int step = 1; step < count; ++step) {
+        FakeWindow* candidate = children[group[(place + (backward ? -step : step) + count) % count]].get();
+        if (!candidate->enabled || !candidate->visible) continue;
+        if (is_auto_radio(candidate)) {
+            // A radio button reached by an arrow is focused and, unless it
+            // already is, checked as if clicked.
+            set_focus(candidate);
+            if (!candidate->checked) {
+                check_in_group(candidate);
+                notify(candidate, Notification::clicked);
+            }
+        } else {
+            if (is_edit(candidate)) select(candidate->id, 0, static_cast<int>(candidate->text.size()));
+            set_focus(candidate);
+            if (is_push_button(candidate)) keyboard_default_ = candidate;
         }
+        return;
     }
-    notify(control, NOTIFY_CLICKED);
 }
 
 void FakeWindowSystem::click_at(int id, int caret) {
@@ -381,7 +421,7 @@ void FakeWindowSystem::click_close_box() {
 
 void FakeWindowSystem::send_close() {
     // The dialog turns a close request into a click of its cancel button.
-    if (FakeWindow* cancel = find(ID_CANCEL)) notify(cancel, NOTIFY_CLICKED);
+    if (FakeWindow* cancel = find(CANCEL_ID)) notify(cancel, Notification::clicked);
 }
 
 void FakeWindowSystem::move_focus(bool backward) {
@@ -407,8 +447,12 @@ void FakeWindowSystem::dialog_key(int key, bool shift) {
     FakeWindow* focused = focused_control();
     switch (key) {
         case KEY_TAB: move_focus(shift); return;
+        case KEY_LEFT:
+        case KEY_UP: move_in_group(true); return;
+        case KEY_RIGHT:
+        case KEY_DOWN: move_in_group(false); return;
         case KEY_ESCAPE:
-            if (FakeWindow* cancel = find(ID_CANCEL)) notify(cancel, NOTIFY_CLICKED);
+            if (FakeWindow* cancel = find(CANCEL_ID)) notify(cancel, Notification::clicked);
             return;
         case KEY_RETURN: {
             // Enter clicks the focused push button when Tab brought the focus
@@ -418,7 +462,7 @@ void FakeWindowSystem::dialog_key(int key, bool shift) {
             if (!target)
                 for (auto& child : dialog_->children)
                     if (button_type(child.get()) == BUTTON_DEFAULT_PUSH) target = child.get();
-            if (target && target->enabled) notify(target, NOTIFY_CLICKED);
+            if (target && target->enabled) notify(target, Notification::clicked);
             return;
         }
         case KEY_BACK: type("\b"); return;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog/window_system.h"
@@ -20,8 +21,15 @@ namespace bitmora::testing {
 struct MessageBoxRecord {
     std::string text;
     std::string caption;
-    unsigned style = 0;
-    bool has_owner = false;
+    BoxIcon icon = BoxIcon::none;
+    BoxMode mode = BoxMode::plain;
+};
+
+// A message of the fake's queue: a key, or the quit.
+struct FakeMessage {
+    enum Kind { quit, key_down, system_key_down } kind = quit;
+    int key = 0;
+    bool shift = false;
 };
 
 struct FakeWindow {
@@ -55,7 +63,8 @@ public:
     // What the test can observe.
     std::vector<MessageBoxRecord> boxes;
     std::vector<int> icon_loads;  // id, width, height for each load
-    int show_command = -1;
+    ShowState show_state = ShowState::hidden;
+    bool shown = false;
     IconHandle caption_icon = nullptr;
     int quit_posts = 0;
     FakeWindow* dialog_window() { return dialog_.get(); }
@@ -69,7 +78,7 @@ public:
     void click_at(int id, int caret);          // click into an edit at a character position
     void type(const std::string& characters);  // WM_CHAR per character to the focused control
     void paste(const std::string& text);       // into the focused control, one change
-    void press(int key, bool shift = false);   // a key through is_dialog_message
+    void press(int key, bool shift = false);   // a key through is_dialog_message (Tab, arrows, Enter, ...)
     void press_alt_f4();
     void click_close_box();
     void select(int id, int start, int end);
@@ -85,7 +94,7 @@ public:
     int small_icon_height() override { return 16; }
     IconHandle load_icon(int id, int width, int height) override;
     WindowHandle create_dialog(int id, DialogRecord& dialog) override;
-    void show_window(WindowHandle window, int show_command) override;
+    void show_window(WindowHandle window, ShowState state) override;
     void destroy_window(WindowHandle window) override;
     void set_window_text(WindowHandle window, const std::string& text) override;
     void set_caption_icon(WindowHandle dialog, IconHandle icon) override;
@@ -93,27 +102,26 @@ public:
     void enable_close_item(WindowHandle dialog, bool enabled) override;
     WindowHandle control(WindowHandle dialog, int id) override;
     std::string window_text(WindowHandle control) override;
-    int window_text_length(WindowHandle control) override;
     bool is_enabled(WindowHandle control) override;
     void enable(WindowHandle control, bool enabled) override;
     bool is_checked(WindowHandle control) override;
     void set_checked(WindowHandle control, bool checked) override;
     int selection_end(WindowHandle control) override;
     void set_selection(WindowHandle control, int start, int end) override;
-    bool get_message(QueuedMessage& message) override;
-    bool is_dialog_message(WindowHandle dialog, QueuedMessage& message) override;
-    void translate_and_dispatch(QueuedMessage& message) override;
-    int quit_code(const QueuedMessage& message) override;
+    int run_message_loop() override;
+    bool is_dialog_message(WindowHandle dialog, void* message) override;
     void post_quit(int code) override;
-    int message_box(WindowHandle owner, const std::string& text, const std::string& caption,
-                    unsigned style) override;
+    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     [[noreturn]] void exit_process(int code) override;
 
 private:
-    void notify(FakeWindow* control, int code);
+    void notify(FakeWindow* control, Notification code);
     void set_focus(FakeWindow* control);
     void replace_selection(FakeWindow* edit, const std::string& text);
     void move_focus(bool backward);
+    void move_in_group(bool backward);
+    std::vector<int> group_around(int at) const;
+    void check_in_group(FakeWindow* radio);
     void activate(bool active);
     FakeWindow* focused_control();
 
@@ -128,11 +136,8 @@ private:
     FakeWindow* keyboard_default_ = nullptr;  // a push button that Tab made the default
     bool active_ = false;
     bool close_item_enabled_ = true;
-    std::vector<QueuedMessage> queue_;
+    std::vector<FakeMessage> queue_;
     int quit_code_ = 0;
 };
-
-// The bytes of dialog template 101, compiled from the resource script.
-const unsigned char* dialog_template_bytes(std::size_t& size);
 
 }  // namespace bitmora::testing

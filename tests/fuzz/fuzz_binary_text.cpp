@@ -1,11 +1,11 @@
 // Bit texts in both directions, the bit-field cut and join, and the guards
 // check_bits and flip_bits that stand before every read of a bit text.
 //
-// read_binary_text stops the process on any character but '0', '1' and
-// blank, through a windowing system a fuzzer does not have; so the bytes
-// are turned into those three characters before they reach it (byte % 3,
-// which leaves '0', '1' and ' ' themselves unchanged), or passed through
-// check_bits first, as the dialog does.
+// read_binary_text reports any character but '0', '1' and blank before the
+// field's end (its width, or a comma); the raw bytes check that report, and
+// the bytes turned into those three characters (byte % 3, which leaves '0',
+// '1' and ' ' themselves unchanged), or passed through check_bits first as
+// the dialog does, check the values.
 #include "engine/conversions.h"
 #include "engine/fixed_text.h"
 #include "engine/kinds.h"
@@ -25,6 +25,27 @@ std::string as_bit_text(std::string_view bytes) {
         text.push_back(bit_characters[static_cast<unsigned char>(c) % 3]);
     }
     return text;
+}
+
+// A text that must read without a report.
+template <typename Int>
+Int read_bits(std::string_view text) {
+    Int value = 0;
+    BITMORA_FUZZ_REQUIRE(bitmora::read_binary_text(text, value) == 0, sizeof(Int));
+    return value;
+}
+
+// Any bytes: reported exactly when the field holds a character that is no
+// bit, and then the value stays untouched.
+template <typename Int>
+void check_report(std::string_view bytes) {
+    std::string_view field = bytes.substr(0, 8 * sizeof(Int));
+    field = field.substr(0, field.find(','));
+    const bool foreign = field.find_first_not_of("01 ") != std::string_view::npos;
+    Int value = 42;
+    const std::int32_t status = bitmora::read_binary_text(bytes, value);
+    BITMORA_FUZZ_REQUIRE(status == (foreign ? bitmora::INPUT_CONVERSION_ERROR : 0), sizeof(Int));
+    if (foreign) BITMORA_FUZZ_REQUIRE(value == 42, sizeof(Int));
 }
 
 // The value of a text of '0', '1' and blanks: the kind's first 8 x kind
@@ -55,38 +76,38 @@ void check_value(Int value) {
     BITMORA_FUZZ_REQUIRE(text.find_first_not_of("01") == std::string::npos, kind);
     // The leading bit of the pattern is the sign.
     BITMORA_FUZZ_REQUIRE((text.front() == '1') == (value < 0), kind);
-    BITMORA_FUZZ_REQUIRE(bitmora::read_binary_text<Int>(text) == value, kind);
+    BITMORA_FUZZ_REQUIRE(read_bits<Int>(text) == value, kind);
     BITMORA_FUZZ_REQUIRE(expected_bits<Int>(text) == value, kind);
 
     // The pattern shown across the kind's fields joins back unchanged.
     const std::vector<std::string> pieces = bitmora::split_bit_text(kind, text);
-    const std::vector<bitmora::BitField> fields = bitmora::fields_of_kind(kind);
-    BITMORA_FUZZ_REQUIRE(pieces.size() == fields.size(), kind);
+    const bitmora::KindLayout& layout = *bitmora::kind_layout(kind);
+    BITMORA_FUZZ_REQUIRE(pieces.size() == static_cast<std::size_t>(layout.field_count()), kind);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        BITMORA_FUZZ_REQUIRE(pieces[i].size() == static_cast<std::size_t>(fields[i].width), kind);
+        BITMORA_FUZZ_REQUIRE(pieces[i].size() == static_cast<std::size_t>(layout.begin()[i].width), kind);
     }
     BITMORA_FUZZ_REQUIRE(bitmora::join_bit_fields(kind, pieces) == text, kind);
 
     // The complement of the pattern is the pattern of ~value.
     std::string flipped(text.size(), '?');
     bitmora::flip_bits(static_cast<int>(text.size()), text.data(), flipped.data());
-    BITMORA_FUZZ_REQUIRE(bitmora::read_binary_text<Int>(flipped) == static_cast<Int>(~value), kind);
+    BITMORA_FUZZ_REQUIRE(read_bits<Int>(flipped) == static_cast<Int>(~value), kind);
 }
 
 template <typename Int>
 void check_text(std::string_view bit_text) {
     constexpr int kind = bitmora_fuzz::kind_of<Int>();
-    const Int value = bitmora::read_binary_text<Int>(bit_text);
+    const Int value = read_bits<Int>(bit_text);
     BITMORA_FUZZ_REQUIRE(value == expected_bits<Int>(bit_text), kind);
     // Whatever the blanks, the value's own pattern reads as the same value.
-    BITMORA_FUZZ_REQUIRE(bitmora::read_binary_text<Int>(bitmora::write_binary_text(value)) == value, kind);
+    BITMORA_FUZZ_REQUIRE(read_bits<Int>(bitmora::write_binary_text(value)) == value, kind);
 
     // Cutting the text into the kind's fields and joining them again keeps
     // the kind's characters, blank-padded when the text was short.
     const std::vector<std::string> pieces = bitmora::split_bit_text(kind, bit_text);
     const std::string joined = bitmora::join_bit_fields(kind, pieces);
     BITMORA_FUZZ_REQUIRE(joined == bitmora::assign_text(bit_text, 8 * kind), kind);
-    BITMORA_FUZZ_REQUIRE(bitmora::read_binary_text<Int>(joined) == value, kind);
+    BITMORA_FUZZ_REQUIRE(read_bits<Int>(joined) == value, kind);
 }
 
 void check_guards(std::string_view bytes) {
@@ -125,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         using Int = decltype(kind_value);
         check_value<Int>(static_cast<Int>(wide));
         check_text<Int>(bit_text);
+        check_report<Int>(bytes);
     });
     check_guards(bytes);
     return 0;

@@ -41,7 +41,8 @@ constexpr int kind_of() {
 }
 
 // The characters of the 25-character value text the decimal field reads:
-// enough for the longest text of the kind's range and no more.
+// enough for the longest text of the kind's range and no more. Written out
+// here, not taken from the engine's table, so the fuzzer checks the table.
 template <typename Int>
 constexpr std::size_t decimal_field_width() {
     return sizeof(Int) == 8 ? 23 : sizeof(Int) == 4 ? 12 : 7;

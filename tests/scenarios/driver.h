@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "dialog/window_system.h"
+
 namespace bitmora::testing {
 
 // Virtual keys, with their Win32 values.
@@ -13,13 +15,18 @@ constexpr int KEY_BACK = 0x08;
 constexpr int KEY_TAB = 0x09;
 constexpr int KEY_RETURN = 0x0D;
 constexpr int KEY_ESCAPE = 0x1B;
+constexpr int KEY_LEFT = 0x25;
+constexpr int KEY_UP = 0x26;
+constexpr int KEY_RIGHT = 0x27;
+constexpr int KEY_DOWN = 0x28;
 constexpr int KEY_DELETE = 0x2E;
 constexpr int KEY_F4 = 0x73;
 
 struct BoxSeen {
     std::string text;
     std::string caption;
-    unsigned style = 0;
+    BoxIcon icon = BoxIcon::none;
+    BoxMode mode = BoxMode::plain;
     bool has_owner = false;
 };
 
@@ -28,11 +35,11 @@ public:
     virtual ~Driver() = default;
 
     // Start-up as the program does it, with this platform's windowing system.
-    virtual bool start(int show_command) = 0;
+    virtual bool start(ShowState show_state) = 0;
     // Ends the dialog if it is still there and releases it.
     virtual void finish() = 0;
     // The program's whole run (start-up, loop, release); its exit code.
-    virtual int run_program(int show_command) = 0;
+    virtual int run_program(ShowState show_state) = 0;
     // Makes the next load of the dialog template fail.
     virtual void lose_template() = 0;
 
@@ -42,6 +49,9 @@ public:
     virtual void select(int id, int start, int end) = 0;  // drag over characters of the focused edit
     virtual void type(const std::string& characters) = 0;  // keyboard input to the focused control
     virtual void paste(const std::string& text) = 0;       // the clipboard into the focused edit
+    // Replaces an edit's text from outside the keyboard, as an assistive
+    // technology or an automation tool does; the focus stays where it is.
+    virtual void write_text(int id, const std::string& text) = 0;
     virtual void press(int key, bool shift = false) = 0;   // a key through the message loop
     virtual void post_key(int key) = 0;              // a key queued for run_loop
     virtual void alt_f4() = 0;                       // queued for run_loop
@@ -63,7 +73,10 @@ public:
     std::function<void(const BoxSeen&)> on_box;
 };
 
-// The driver of this build: the fake natively, the real dialog manager on Windows.
+// A fresh driver over the fake windowing system.
+Driver& fake_driver();
+// A fresh driver of this build's own window system: the fake natively, the
+// real dialog manager on Windows.
 Driver& platform_driver();
 
 }  // namespace bitmora::testing

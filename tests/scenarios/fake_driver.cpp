@@ -1,5 +1,6 @@
 // The driver over the fake windowing system.
 #include "app/bitmora_app.h"
+#include "app/program_state.h"
 #include "tests/fake/fake_window_system.h"
 #include "tests/scenarios/driver.h"
 
@@ -11,25 +12,24 @@ class FakeDriver : public Driver {
 public:
     FakeDriver() {
         fake_.on_message_box = [this](const MessageBoxRecord& box) {
-            if (on_box) on_box({box.text, box.caption, box.style, box.has_owner});
+            if (on_box) on_box({box.text, box.caption, box.icon, box.mode, false});
         };
     }
 
-    bool start(int show_command) override {
+    bool start(ShowState show_state) override {
         install_window_system(&fake_);
-        return start_bitmora(show_command);
+        return start_bitmora(show_state);
     }
     void finish() override {
         if (main_dialog.window) close_dialog(main_dialog, 2, 0);
         unload_dialog(main_dialog);
-        QueuedMessage drained;
-        while (fake_.get_message(drained)) {
+        while (fake_.run_message_loop() != -1) {
         }
         install_window_system(nullptr);
     }
-    int run_program(int show_command) override {
+    int run_program(ShowState show_state) override {
         install_window_system(&fake_);
-        int code = bitmora_main(show_command);
+        int code = bitmora_main(show_state);
         install_window_system(nullptr);
         return code;
     }
@@ -40,6 +40,9 @@ public:
     void select(int id, int start, int end) override { fake_.select(id, start, end); }
     void type(const std::string& characters) override { fake_.type(characters); }
     void paste(const std::string& text) override { fake_.paste(text); }
+    void write_text(int id, const std::string& text) override {
+        if (FakeWindow* control = fake_.find(id)) fake_.set_window_text(control, text);
+    }
     void press(int key, bool shift) override { fake_.press(key, shift); }
     void post_key(int key) override { fake_.post_key(key); }
     void alt_f4() override { fake_.post_key(KEY_F4, false, true); }
@@ -56,7 +59,7 @@ public:
     bool has_image(int id) override { return fake_.find(id) && fake_.find(id)->image; }
     int focused() override { return fake_.focused_id(); }
     bool window_exists() override { return fake_.dialog_window() != nullptr; }
-    bool minimized() override { return fake_.show_command == SHOW_MINIMIZED; }
+    bool minimized() override { return fake_.show_state == ShowState::minimized; }
     int quit_posts() override { return fake_.quit_posts; }
 
 private:
@@ -65,7 +68,7 @@ private:
 
 }  // namespace
 
-Driver& platform_driver() {
+Driver& fake_driver() {
     static FakeDriver* driver = nullptr;
     delete driver;  // a fresh fake for every test
     driver = new FakeDriver;

@@ -12,7 +12,7 @@ namespace bitmora::testing {
 
 struct Step {
     enum Kind {
-        click, click_at, select, type, paste, press, shift_press, close_box_ok,
+        click, click_at, select, type, paste, write, press, shift_press, close_box_ok,
         expect_text, expect_enabled, expect_disabled, expect_checked, expect_unchecked, expect_focus,
         expect_box, expect_tab_stop
     };
@@ -29,8 +29,10 @@ inline Step click_at(int id, int caret) { return {Step::click_at, id, {}, caret}
 inline Step select(int id, int start, int end) { return {Step::select, id, {}, start, end}; }
 inline Step type(std::string characters) { return {Step::type, 0, std::move(characters)}; }
 inline Step paste(std::string text) { return {Step::paste, 0, std::move(text)}; }
+inline Step write(int id, std::string text) { return {Step::write, id, std::move(text)}; }
 inline Step press(int key) { return {Step::press, 0, {}, key}; }
 inline Step shift_press(int key) { return {Step::shift_press, 0, {}, key}; }
+inline std::vector<Step> press_times(int key, int times) { return std::vector<Step>(static_cast<std::size_t>(times), press(key)); }
 inline Step ok() { return {Step::close_box_ok, 0, {}}; }  // OK on the message box that is open
 // Checks.
 inline Step shows(int id, std::string text) { return {Step::expect_text, id, std::move(text)}; }
@@ -40,8 +42,8 @@ inline Step checked(int id) { return {Step::expect_checked, id, {}}; }
 inline Step unchecked(int id) { return {Step::expect_unchecked, id, {}}; }
 inline Step focus_on(int id) { return {Step::expect_focus, id, {}}; }
 inline Step tab_stop(int id, bool stops) { return {Step::expect_tab_stop, id, {}, stops}; }
-// The next message box that opened: its text and icon style; caption "Error".
-inline Step box(std::string text, unsigned icon) { return {Step::expect_box, 0, std::move(text), static_cast<int>(icon)}; }
+// The next message box that opened: its text and icon; caption "Error", a plain box.
+inline Step box(std::string text, BoxIcon icon) { return {Step::expect_box, 0, std::move(text), static_cast<int>(icon)}; }
 
 struct Scenario {
     const char* name;

@@ -56,6 +56,7 @@ private:
             case Step::select: driver_.select(step.id, step.first, step.second); break;
             case Step::type: driver_.type(step.text); break;
             case Step::paste: driver_.paste(step.text); break;
+            case Step::write: driver_.write_text(step.id, step.text); break;
             case Step::press: driver_.press(step.first); break;
             case Step::shift_press: driver_.press(step.first, true); break;
             case Step::expect_text: {
@@ -92,12 +93,13 @@ private:
                     break;
                 }
                 const BoxSeen& seen = boxes_[next_box_++];
-                unsigned icon = seen.style & 0xF0u;
-                if (seen.text != step.text || seen.caption != "Error" || icon != static_cast<unsigned>(step.first) ||
-                    seen.has_owner || (seen.style & 0x0Fu) != 0)
+                BoxIcon icon = static_cast<BoxIcon>(step.first);
+                if (seen.text != step.text || seen.caption != "Error" || seen.icon != icon ||
+                    seen.mode != BoxMode::plain || seen.has_owner)
                     fail("message box " + visible(seen.text) + " caption " + visible(seen.caption) + " icon " +
-                         std::to_string(icon) + ", expected " + visible(step.text) + " caption \"Error\" icon " +
-                         std::to_string(step.first) + ", OK button, no owner");
+                         std::to_string(static_cast<int>(seen.icon)) + (seen.has_owner ? " with an owner" : "") +
+                         ", expected " + visible(step.text) + " caption \"Error\" icon " +
+                         std::to_string(step.first) + ", a plain box, no owner");
                 break;
             }
             case Step::close_box_ok: break;

@@ -12,8 +12,8 @@ namespace bitmora::testing {
 
 namespace {
 
-constexpr unsigned WARNING = MB_ICON_WARNING;
-constexpr unsigned STOP = MB_ICON_ERROR;
+constexpr BoxIcon WARNING = BoxIcon::warning;
+constexpr BoxIcon STOP = BoxIcon::error;
 const std::string INVALID_VALUE = "Invalid Value";
 const std::string INVALID_BIT = "Invalid input for bit !\n(It is being replaced by \"1\")";
 const std::string EXCESS_BIT = "1 Bit in Excess !\n(The last bit is being removed)";
@@ -190,6 +190,13 @@ std::vector<Scenario> build_table() {
                  shows(IDC_FIELD_63_32, zeros(32) + "1"), ok(), shows(IDC_FIELD_63_32, zeros(32)),
                  shows(IDC_VALUE, "0")}})},
 
+        {"a letter written from outside is corrected on screen before its box opens",
+         steps({{click(IDC_ONES), write(IDC_FIELD_7_0, "1111111x"), box(INVALID_BIT, WARNING),
+                 shows(IDC_FIELD_7_0, ones(8)), ok(), shows(IDC_VALUE, "-1"), focus_on(IDC_ONES)}})},
+        {"a ninth bit written from outside is cut on screen before its box opens",
+         steps({{click(IDC_ONES), write(IDC_FIELD_7_0, "010101010"), box(EXCESS_BIT, STOP),
+                 shows(IDC_FIELD_7_0, "01010101"), ok(), shows(IDC_VALUE, "85")}})},
+
         // Fill and complement.
         {"kind 1 ones leave the start-up blanks of the other fields", steps({{click(IDC_ONES)}, bits(blanks(32), blanks(16), blanks(8), ones(8)), {shows(IDC_VALUE, "-1")}})},
         {"kind 8 zeros after ones",
@@ -246,6 +253,21 @@ std::vector<Scenario> build_table() {
         {"Enter clicks the push button that Tab reached",
          steps({{click(IDC_ONES), shows(IDC_FIELD_7_0, ones(8)), shift_press(KEY_TAB), focus_on(IDC_ZEROS),
                  press(KEY_RETURN), shows(IDC_FIELD_7_0, zeros(8)), shows(IDC_VALUE, "0"), focus_on(IDC_ZEROS)}})},
+        {"kind 8 chosen with the arrow keys",
+         steps({press_times(KEY_TAB, 7), {focus_on(IDC_KIND_1), press(KEY_DOWN), focus_on(IDC_KIND_2),
+                                          checked(IDC_KIND_2), shows(IDC_KIND_LABEL, "Integer(2)"), press(KEY_RIGHT),
+                                          checked(IDC_KIND_4), press(KEY_DOWN), focus_on(IDC_KIND_8),
+                                          checked(IDC_KIND_8), unchecked(IDC_KIND_1), unchecked(IDC_KIND_4),
+                                          shows(IDC_KIND_LABEL, "Integer(8)"), shows(IDC_RANGE, kind8_range),
+                                          enabled(IDC_FIELD_63_32), tab_stop(IDC_KIND_8, true)},
+                bits(zeros(32), zeros(16), zeros(8), zeros(8)),
+                {press(KEY_UP), focus_on(IDC_KIND_4), shows(IDC_KIND_LABEL, "Integer(4)"), disabled(IDC_FIELD_63_32)}})},
+        {"Romanian chosen with the arrow keys",
+         steps({press_times(KEY_TAB, 9), {focus_on(IDC_UK), press(KEY_RIGHT), focus_on(IDC_RO), checked(IDC_RO),
+                                          unchecked(IDC_UK), shows(IDC_VALUE_FRAME, "VALOARE"),
+                                          shows(IDC_EXIT, "IESIRE"), shows(IDC_LANGUAGE_CODE, "RO"),
+                                          press(KEY_LEFT), focus_on(IDC_UK), checked(IDC_UK),
+                                          shows(IDC_VALUE_FRAME, "VALUE"), shows(IDC_EXIT, "EXIT")}})},
         {"a disabled bit field cannot be clicked into",
          steps({{click(IDC_FIELD_15_8), focus_on(IDC_COMPLEMENT), shows(IDC_FIELD_15_8, blanks(8))}})},
         {"the range box is read-only",

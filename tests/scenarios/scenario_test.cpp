@@ -6,23 +6,12 @@
 #include <cctype>
 
 #include "app/bitmora_app.h"
-#include "app/languages.h"
-#include "engine/kinds.h"
-#include "engine/operations.h"
+#include "app/program_state.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/scenario.h"
 
 namespace bitmora::testing {
 namespace {
-
-void reset_program_state() {
-    current_kind = 1;
-    kind1_value = 0;
-    kind2_value = 0;
-    kind4_value = 0;
-    kind8_value = 0;
-    english_selected = false;
-}
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -30,7 +19,7 @@ protected:
         reset_program_state();
         driver_ = &platform_driver();
     }
-    void start(int show_command = SHOW_NORMAL) { ASSERT_TRUE(driver_->start(show_command)); }
+    void start(ShowState show_state = ShowState::normal) { ASSERT_TRUE(driver_->start(show_state)); }
     void TearDown() override {
         if (started_) driver_->finish();
     }
@@ -86,7 +75,7 @@ TEST_F(DialogTest, StartsWithTheFirstKindTheTemplateTextsAndOnlyTheLowBitsEnable
 }
 
 TEST_F(DialogTest, AMinimizedShowCommandStartsMinimized) {
-    start(SHOW_MINIMIZED);
+    start(ShowState::minimized);
     EXPECT_TRUE(driver().minimized());
     EXPECT_TRUE(driver().window_exists());
 }
@@ -96,11 +85,12 @@ TEST_F(DialogTest, AMissingTemplateShowsOnlyTheStartUpErrorAndEndsWithZero) {
     std::vector<BoxSeen> boxes;
     driver().on_box = [&](const BoxSeen& box) { boxes.push_back(box); };
     driver().lose_template();
-    EXPECT_EQ(driver().run_program(SHOW_NORMAL), 0);
+    EXPECT_EQ(driver().run_program(ShowState::normal), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error initializing application Bitmora");
     EXPECT_EQ(boxes[0].caption, "Error");
-    EXPECT_EQ(boxes[0].style, 0u);  // MB_OK, no icon
+    EXPECT_EQ(boxes[0].icon, BoxIcon::none);
+    EXPECT_EQ(boxes[0].mode, BoxMode::plain);
     EXPECT_FALSE(boxes[0].has_owner);
     EXPECT_FALSE(driver().window_exists());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/bitmora_app.h"
+#include "app/program_state.h"
 #include "dialog/win32/win32_window_system.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
@@ -27,12 +28,6 @@ constexpr int BOX_TEXT_ID = 0xFFFF;       // the static text of a message box
 constexpr int PUMP_LIMIT = 10000;         // a queue that never empties is a defect, not a state
 
 HWND hwnd(WindowHandle window) { return static_cast<HWND>(window); }
-
-QueuedMessage queued(const MSG& message) {
-    QueuedMessage record;
-    std::memcpy(record.words, &message, sizeof message);
-    return record;
-}
 
 bool has_class(HWND window, const char* name) {
     char actual[64] = {};
@@ -75,8 +70,7 @@ public:
         ++quit_posts;
         Win32WindowSystem::post_quit(code);
     }
-    int message_box(WindowHandle owner, const std::string& text, const std::string& caption,
-                    unsigned style) override;
+    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
 
 private:
     Win32Driver& driver_;
@@ -89,9 +83,9 @@ public:
         if (current_driver == this) current_driver = nullptr;
     }
 
-    bool start(int show_command) override {
+    bool start(ShowState show_state) override {
         install_window_system(&system_);
-        bool started = start_bitmora(show_command);
+        bool started = start_bitmora(show_state);
         settle();
         return started;
     }
@@ -110,9 +104,9 @@ public:
         install_window_system(nullptr);
     }
 
-    int run_program(int show_command) override {
+    int run_program(ShowState show_state) override {
         install_window_system(&system_);
-        int code = bitmora_main(show_command);
+        int code = bitmora_main(show_state);
         install_window_system(nullptr);
         return code;
     }
@@ -124,7 +118,8 @@ public:
         if (!control || !IsWindowEnabled(control) || !IsWindowVisible(control)) return;
         if (is_edit(control)) {
             click_into(control, -1);
-        } else if (has_class(control, "Button")) {
+        } else if (has_class(control, "Button") && (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX) {
+            // (A group box lets a mouse click through to the dialog: nothing happens.)
             // The button takes the focus, checks itself if it is a radio button
             // (clearing the rest of its group) and reports the click.
             SendMessageA(control, BM_CLICK, 0, 0);
@@ -173,6 +168,11 @@ public:
         }
         CloseClipboard();
         SendMessageA(focus, WM_PASTE, 0, 0);
+        settle();
+    }
+
+    void write_text(int id, const std::string& text) override {
+        if (HWND control = control_of(id)) SetWindowTextA(control, text.c_str());
         settle();
     }
 
@@ -254,20 +254,19 @@ public:
 
     // The seam's message box: the real one, its own loop included, with the
     // test's steps run inside that loop once the box is on screen.
-    int show_box(WindowHandle owner, const std::string& text, const std::string& caption, unsigned style) {
+    void show_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
         OpenBox box;
-        box.style = style;
-        box.has_owner = owner != nullptr;
-        box.argument_text = text;
+        box.icon = icon;
+        box.mode = mode;
+        box.argument_text = std::string(text);
         box.timer = SetTimer(nullptr, 0, BOX_POLL_MS, box_timer);
         open_boxes_.push_back(&box);
-        int answer = system_.Win32WindowSystem::message_box(owner, text, caption, style);
+        system_.Win32WindowSystem::message_box(text, caption, icon, mode);
         if (!box.seen) {
             KillTimer(nullptr, box.timer);
-            std::fprintf(stderr, "win32 driver: the box \"%s\" closed before it was seen\n", text.c_str());
+            std::fprintf(stderr, "win32 driver: the box \"%s\" closed before it was seen\n", box.argument_text.c_str());
         }
         open_boxes_.pop_back();
-        return answer;
     }
 
 private:
@@ -276,8 +275,8 @@ private:
         HWND window = nullptr;
         bool seen = false;
         int polls = 0;
-        unsigned style = 0;
-        bool has_owner = false;
+        BoxIcon icon = BoxIcon::none;
+        BoxMode mode = BoxMode::plain;
         std::string argument_text;
     };
 
@@ -326,8 +325,10 @@ private:
                 quit_code_ = static_cast<int>(message.wParam);
                 break;
             }
-            QueuedMessage record = queued(message);
-            if (!is_dialog_message(record)) system_.translate_and_dispatch(record);
+            if (!is_dialog_message(&message)) {
+                TranslateMessage(&message);
+                DispatchMessageA(&message);
+            }
         }
     }
 
@@ -372,8 +373,9 @@ private:
         else
             seen.text = "<the box has no text control>";
         seen.caption = text_of(box->window);
-        seen.style = box->style;
-        seen.has_owner = box->has_owner;
+        seen.icon = box->icon;
+        seen.mode = box->mode;
+        seen.has_owner = GetWindow(box->window, GW_OWNER) != nullptr;
         if (on_box) on_box(seen);
 
         if (IsWindow(box->window)) SendMessageA(box->window, WM_COMMAND, IDOK, 0);
@@ -407,9 +409,8 @@ private:
     int quit_code_ = 0;
 };
 
-int Win32TestSystem::message_box(WindowHandle owner, const std::string& text, const std::string& caption,
-                                 unsigned style) {
-    return driver_.show_box(owner, text, caption, style);
+void Win32TestSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
+    driver_.show_box(text, caption, icon, mode);
 }
 
 }  // namespace

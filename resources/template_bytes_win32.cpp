@@ -1,15 +1,15 @@
-// On Windows the fake reads dialog 101 from the test program's own resources.
+// On Windows the template is in the program's own resources.
 #include <windows.h>
 
-#include "tests/fake/fake_window_system.h"
+#include "resources/template_bytes.h"
 
-namespace bitmora::testing {
+namespace bitmora {
 
 const unsigned char* dialog_template_bytes(std::size_t& size) {
-    HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(101), MAKEINTRESOURCEA(5));
+    HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(101), MAKEINTRESOURCEA(5));  // RT_DIALOG
     HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
     size = resource ? SizeofResource(nullptr, resource) : 0;
     return loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
 }
 
-}  // namespace bitmora::testing
+}  // namespace bitmora

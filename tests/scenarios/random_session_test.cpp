@@ -24,6 +24,12 @@
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
 
+// The drivers over a real window system run a shorter session, and the same
+// actions against the fake, to compare.
+#if defined(_WIN32) || defined(BITMORA_GTK_DRIVER)
+#define BITMORA_REAL_WINDOW_SYSTEM 1
+#endif
+
 namespace bitmora::testing {
 namespace {
 
@@ -307,7 +313,7 @@ std::uint32_t session_seed() {
 
 TEST(RandomSession, InvariantsHoldAfterEveryAction) {
     const std::uint32_t seed = session_seed();
-#ifdef _WIN32
+#ifdef BITMORA_REAL_WINDOW_SYSTEM
     const int count = 300;  // the real dialog manager is slower; the fake runs the long session natively
 #else
     const int count = 4000;
@@ -325,7 +331,7 @@ TEST(RandomSession, InvariantsHoldAfterEveryAction) {
     }
 }
 
-#ifdef _WIN32
+#ifdef BITMORA_REAL_WINDOW_SYSTEM
 std::string difference(const Snapshot& want, const Snapshot& got) {
     std::ostringstream out;
     if (want.exists != got.exists) out << "  window exists: " << want.exists << " / " << got.exists << "\n";
@@ -355,7 +361,7 @@ std::string first_difference(const std::vector<Action>& actions) {
     run_checked(platform_driver(), actions, &real_shots);
     for (std::size_t i = 0; i < std::min(fake_shots.size(), real_shots.size()); ++i)
         if (!(fake_shots[i] == real_shots[i]))
-            return "after action " + std::to_string(i + 1) + " (fake / Wine):\n" + difference(fake_shots[i], real_shots[i]);
+            return "after action " + std::to_string(i + 1) + " (fake / real):\n" + difference(fake_shots[i], real_shots[i]);
     if (fake_shots.size() != real_shots.size()) return "the sessions stopped after different actions";
     return "";
 }

@@ -1,0 +1,93 @@
+// The GTK 3 side of the windowing seam: the dialog template built into a
+// GtkWindow with a GtkFixed holding one widget per control at the template's
+// positions, and the dialog manager's keyboard, focus and message-box rules
+// kept by this side where GTK has rules of its own.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog/dialog_template.h"
+#include "dialog/window_system.h"
+
+namespace bitmora {
+
+// Dialog units to pixels, as the dialog manager converts them: from the
+// template font's average character width and its height.
+struct BaseUnits {
+    int width = 6;
+    int height = 13;
+    int x(int dialog_units) const;
+    int y(int dialog_units) const;
+};
+BaseUnits base_units_of(PangoContext* context, const std::string& font, int point_size);
+
+struct GtkControl;
+struct GtkDialogWindow;
+
+class GtkWindowSystem : public WindowSystem {
+public:
+    GtkWindowSystem();
+    ~GtkWindowSystem() override;
+
+    void init_common_controls() override;
+    bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override;
+    int small_icon_width() override;
+    int small_icon_height() override;
+    IconHandle load_icon(int id, int width, int height) override;
+
+    WindowHandle create_dialog(int id, DialogRecord& dialog) override;
+    void show_window(WindowHandle window, ShowState state) override;
+    void destroy_window(WindowHandle window) override;
+    void set_window_text(WindowHandle window, const std::string& text) override;
+    void set_caption_icon(WindowHandle dialog, IconHandle icon) override;
+    void set_button_image(WindowHandle dialog, int id, IconHandle icon) override;
+    void enable_close_item(WindowHandle dialog, bool enabled) override;
+
+    WindowHandle control(WindowHandle dialog, int id) override;
+    std::string window_text(WindowHandle control) override;
+    bool is_enabled(WindowHandle control) override;
+    void enable(WindowHandle control, bool enabled) override;
+    bool is_checked(WindowHandle control) override;
+    void set_checked(WindowHandle control, bool checked) override;
+    int selection_end(WindowHandle control) override;
+    void set_selection(WindowHandle control, int start, int end) override;
+
+    int run_message_loop() override;
+    bool is_dialog_message(WindowHandle dialog, void* message) override;
+    void post_quit(int code) override;
+
+    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
+    [[noreturn]] void exit_process(int code) override;
+
+    // What the program's loop does with one event: the active dialog's
+    // keyboard rules first, then GTK's own handling.
+    void dispatch(GdkEvent* event);
+    // A quit was posted and no loop has taken it yet.
+    bool quit_posted() const { return quit_posted_; }
+
+    // For tests and tools that look at the window as a user would.
+    static GtkWidget* toplevel(WindowHandle dialog);
+    static GtkWidget* widget(WindowHandle control);   // the widget that holds the text
+    static int control_id(WindowHandle control);
+    static bool has_tab_stop(WindowHandle control);
+    static bool has_image(WindowHandle control);
+    // The focused control of the dialog, null for none.
+    static WindowHandle focused_control(WindowHandle dialog);
+    static bool is_minimized(WindowHandle dialog);
+
+private:
+    friend struct GtkDialogWindow;
+    void free_destroyed();
+
+    // Every dialog made; a destroyed one is freed at the next creation, as
+    // its widgets' signals may still be running when it is destroyed.
+    std::vector<std::unique_ptr<GtkDialogWindow>> dialogs_;
+    bool quit_posted_ = false;
+    int quit_code_ = 0;
+};
+
+}  // namespace bitmora

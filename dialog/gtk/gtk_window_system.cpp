@@ -67,6 +67,7 @@ struct GtkControl : GtkHandle {
     std::uint32_t style = 0;
     GtkWidget* placed = nullptr;  // the widget in the GtkFixed
     GtkWidget* widget = nullptr;  // the widget that shows the text
+    GtkWidget* focus = nullptr;   // the widget that holds the focus for it
     std::string text;             // what the control was given as its text (not for edits)
     bool number = false;          // an edit that refuses typed characters that are not digits
 };
@@ -141,7 +142,7 @@ void notify(GtkControl* c, Notification code) {
 }
 
 void focus_on(GtkDialogWindow* d, GtkControl* c) {
-    if (c) gtk_widget_grab_focus(c->widget);
+    if (c) gtk_widget_grab_focus(c->focus);
     else gtk_window_set_focus(GTK_WINDOW(d->window), nullptr);
 }
 
@@ -304,7 +305,8 @@ void move_in_group(GtkDialogWindow* d, bool backward) {
     const int place = static_cast<int>(std::find(group.begin(), group.end(), at) - group.begin());
     for (int step = 1; step < count; ++step) {
         GtkControl* candidate = d->controls[group[(place + (backward ? -step : step) + count) % count]].get();
-        if (!can_take_focus(candidate)) continue;
+        // Any enabled control of the group, a text or a frame too, as in the dialog manager.
+        if (!gtk_widget_get_sensitive(candidate->placed) || !gtk_widget_get_visible(candidate->placed)) continue;
         if (is_edit(candidate)) select_all(candidate);
         focus_on(d, candidate);
         if (is_radio(candidate)) {
@@ -315,6 +317,20 @@ void move_in_group(GtkDialogWindow* d, bool backward) {
         }
         return;
     }
+}
+
+// A one-line edit's arrows, as the dialog manager's edit control moves its
+// caret: one character from the caret's end of the selection, Up as Left and
+// Down as Right, the selection dropped unless Shift extends it.
+void move_caret(GtkControl* edit, bool backward, bool extend) {
+    GtkEditable* editable = GTK_EDITABLE(edit->widget);
+    const int caret = gtk_editable_get_position(editable);
+    int start = caret, end = caret;
+    const bool selected = gtk_editable_get_selection_bounds(editable, &start, &end);
+    const int anchor = selected ? (start == caret ? end : start) : caret;
+    const int length = gtk_entry_get_text_length(GTK_ENTRY(edit->widget));
+    const int next = backward ? std::max(caret - 1, 0) : std::min(caret + 1, length);
+    gtk_editable_select_region(editable, extend ? anchor : next, next);
 }
 
 bool dialog_key(GtkDialogWindow* d, const GdkEventKey& key) {
@@ -338,21 +354,18 @@ bool dialog_key(GtkDialogWindow* d, const GdkEventKey& key) {
         case GDK_KEY_Right:
         case GDK_KEY_KP_Left:
         case GDK_KEY_KP_Right:
-            if (is_edit(focused)) return false;  // the edit's caret
-            move_in_group(d, key.keyval == GDK_KEY_Left || key.keyval == GDK_KEY_KP_Left);
-            return true;
         case GDK_KEY_Up:
         case GDK_KEY_Down:
         case GDK_KEY_KP_Up:
         case GDK_KEY_KP_Down: {
-            const bool up = key.keyval == GDK_KEY_Up || key.keyval == GDK_KEY_KP_Up;
+            const bool backward = key.keyval == GDK_KEY_Left || key.keyval == GDK_KEY_KP_Left ||
+                                  key.keyval == GDK_KEY_Up || key.keyval == GDK_KEY_KP_Up;
             if (is_edit(focused)) {
-                // A one-line edit moves its caret as with Left and Right.
-                g_signal_emit_by_name(focused->widget, "move-cursor", GTK_MOVEMENT_VISUAL_POSITIONS, up ? -1 : 1,
-                                      shift ? TRUE : FALSE);
+                if (control || alt) return false;  // GTK's word moves
+                move_caret(focused, backward, shift);
                 return true;
             }
-            move_in_group(d, up);
+            move_in_group(d, backward);
             return true;
         }
         case GDK_KEY_Escape:
@@ -431,12 +444,16 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
             c->widget = gtk_label_new(t.text.c_str());
             gtk_label_set_xalign(GTK_LABEL(c->widget), 0.0f);
             gtk_label_set_yalign(GTK_LABEL(c->widget), 0.0f);
-            c->placed = c->widget;
+            // A label takes no focus; the box around it does.
+            c->focus = c->placed = gtk_event_box_new();
+            gtk_event_box_set_visible_window(GTK_EVENT_BOX(c->focus), FALSE);
+            gtk_container_add(GTK_CONTAINER(c->focus), c->widget);
+            gtk_widget_show(c->widget);
             if (t.style & STATIC_SUNKEN) {
                 c->placed = gtk_frame_new(nullptr);
                 gtk_frame_set_shadow_type(GTK_FRAME(c->placed), GTK_SHADOW_IN);
-                gtk_container_add(GTK_CONTAINER(c->placed), c->widget);
-                gtk_widget_show(c->widget);
+                gtk_container_add(GTK_CONTAINER(c->placed), c->focus);
+                gtk_widget_show(c->focus);
             }
             break;
         }
@@ -472,7 +489,10 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
             c->widget = c->placed = gtk_label_new(nullptr);
             break;
     }
-    g_object_set_data(G_OBJECT(c->widget), "bitmora-control", c.get());
+    if (!c->focus) c->focus = c->widget;
+    g_object_set_data(G_OBJECT(c->focus), "bitmora-control", c.get());
+    // The dialog manager's arrow keys can give the focus to a text or a frame.
+    gtk_widget_set_can_focus(c->focus, TRUE);
     for (const AccessibleName& name : ACCESSIBLE_NAMES)
         if (name.id == t.id) atk_object_set_name(gtk_widget_get_accessible(c->widget), name.name);
     gtk_widget_set_size_request(c->placed, units.x(t.width), units.y(t.height));

@@ -823,6 +823,21 @@ void GtkWindowSystem::message_box(std::string_view text, std::string_view captio
     GtkWidget* box = gtk_message_dialog_new(nullptr, GtkDialogFlags(0), type, GTK_BUTTONS_OK, "%s",
                                             std::string(text).c_str());
     gtk_window_set_modal(GTK_WINDOW(box), mode == BoxMode::task_modal);
+    // GTK's message dialogs no longer show their kind; the box shows it as
+    // the dialog manager's does, beside the text, and stands in the middle
+    // of the screen.
+    if (icon != BoxIcon::none) {
+        // The coloured icon where the theme has one, else its outline.
+        std::string name = icon == BoxIcon::warning ? "dialog-warning" : "dialog-error";
+        if (!gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name.c_str())) name += "-symbolic";
+        GtkWidget* image = gtk_image_new_from_icon_name(name.c_str(), GTK_ICON_SIZE_DIALOG);
+        gtk_widget_show(image);
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(box), image);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    gtk_window_set_type_hint(GTK_WINDOW(box), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_title(GTK_WINDOW(box), std::string(caption).c_str());
     gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
     if (mode == BoxMode::task_modal) gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The installed Linux program: `cmake --install` into a prefix of its own,
+# the files a desktop looks for in their places, then the program met from
+# outside through AT-SPI with real mouse and keys.
+#   installed_program_test.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+build=$1
+source=$2
+prefix="$build/installed"
+rm -rf "$prefix"
+if ! cmake --install "$build" --prefix "$prefix" >/dev/null; then
+  echo "FAILED cmake --install into $prefix"
+  exit 1
+fi
+failed=0
+for file in bin/bitmora share/applications/bitmora.desktop \
+  share/icons/hicolor/16x16/apps/bitmora.png share/icons/hicolor/32x32/apps/bitmora.png \
+  share/icons/hicolor/48x48/apps/bitmora.png \
+  share/bitmora/icons/number.ico share/bitmora/icons/uk.ico share/bitmora/icons/ro.ico; do
+  if [ -f "$prefix/$file" ]; then
+    echo "ok     installed $file"
+  else
+    echo "FAILED installed $file: missing"
+    failed=1
+  fi
+done
+mkdir -p "$build/shots"
+dbus-run-session -- /usr/bin/python3 "$source/tests/gtk/atspi_test.py" "$prefix/bin/bitmora" \
+  "$build/shots/bitmora-gtk-box.png" 2>&1 | grep -v '^dbus-daemon\|^SpiRegistry'
+[ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
+exit $failed

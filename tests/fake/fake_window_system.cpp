@@ -448,9 +448,23 @@ void FakeWindowSystem::dialog_key(int key, bool shift) {
     switch (key) {
         case KEY_TAB: move_focus(shift); return;
         case KEY_LEFT:
-        case KEY_UP: move_in_group(true); return;
+        case KEY_UP:
         case KEY_RIGHT:
-        case KEY_DOWN: move_in_group(false); return;
+        case KEY_DOWN: {
+            const bool backward = key == KEY_LEFT || key == KEY_UP;
+            // An edit takes the arrows for its caret: one character from the
+            // caret's end of the selection, Up as Left and Down as Right, the
+            // selection dropped unless Shift extends it.
+            if (is_edit(focused)) {
+                const int length = static_cast<int>(focused->text.size());
+                const int caret = std::clamp(focused->selection_end + (backward ? -1 : 1), 0, length);
+                if (!shift) focused->selection_start = caret;
+                focused->selection_end = caret;
+                return;
+            }
+            move_in_group(backward);
+            return;
+        }
         case KEY_ESCAPE:
             if (FakeWindow* cancel = find(CANCEL_ID)) notify(cancel, Notification::clicked);
             return;

@@ -396,6 +396,10 @@ const char* DIALOG_CSS = R"css(
 .bitmora-dialog radiobutton { min-height: 0; padding: 0; }
 .bitmora-dialog radiobutton radio { min-width: 10px; min-height: 10px; margin: 0 3px 0 0; padding: 0; }
 .bitmora-dialog frame > label { padding: 0 2px; }
+.bitmora-dialog radio { -gtk-icon-source: none; }
+.bitmora-dialog radio:checked {
+  -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/theme/Adwaita/assets/bullet-symbolic.symbolic.png"));
+}
 )css";
 
 void install_style(const DialogTemplate& parsed, int pixel_size) {
@@ -516,12 +520,9 @@ BaseUnits base_units_of(PangoContext* context, const std::string& font, int poin
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, description);
     pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
-    PangoFontMetrics* metrics = pango_context_get_metrics(context, description, nullptr);
-    const int font_height =
-        PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics));
-    pango_font_metrics_unref(metrics);
+    // The height is the line's: the font's ascent and descent, as tmHeight.
+    int width = 0, font_height = 0;
+    pango_layout_get_pixel_size(layout, &width, &font_height);
     g_object_unref(layout);
     pango_font_description_free(description);
     if (width > 0) units.width = (width + 26) / 52;

@@ -887,6 +887,11 @@ GtkWidget* GtkWindowSystem::widget(WindowHandle control) {
     return c ? c->widget : nullptr;
 }
 
+GtkWidget* GtkWindowSystem::placed(WindowHandle control) {
+    GtkControl* c = control_of(control);
+    return c ? c->placed : nullptr;
+}
+
 int GtkWindowSystem::control_id(WindowHandle control) {
     GtkControl* c = control_of(control);
     return c ? c->id : 0;

@@ -72,6 +72,7 @@ public:
     // For tests and tools that look at the window as a user would.
     static GtkWidget* toplevel(WindowHandle dialog);
     static GtkWidget* widget(WindowHandle control);   // the widget that holds the text
+    static GtkWidget* placed(WindowHandle control);   // the widget at the control's place
     static int control_id(WindowHandle control);
     static bool has_tab_stop(WindowHandle control);
     static bool has_image(WindowHandle control);

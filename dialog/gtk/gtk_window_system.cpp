@@ -333,7 +333,16 @@ void move_caret(GtkControl* edit, bool backward, bool extend) {
     gtk_editable_select_region(editable, extend ? anchor : next, next);
 }
 
+bool handle_dialog_key(GtkDialogWindow* d, const GdkEventKey& key);
+
+// A key the dialog takes, as any key GTK handles, shows where the focus is.
 bool dialog_key(GtkDialogWindow* d, const GdkEventKey& key) {
+    if (!handle_dialog_key(d, key)) return false;
+    if (d->alive) gtk_window_set_focus_visible(GTK_WINDOW(d->window), TRUE);
+    return true;
+}
+
+bool handle_dialog_key(GtkDialogWindow* d, const GdkEventKey& key) {
     const bool shift = (key.state & GDK_SHIFT_MASK) != 0;
     const bool control = (key.state & GDK_CONTROL_MASK) != 0;
     const bool alt = (key.state & GDK_MOD1_MASK) != 0;

@@ -73,7 +73,6 @@ struct GtkControl : GtkHandle {
 };
 
 struct GtkDialogWindow : GtkHandle {
-    GtkWindowSystem* system = nullptr;
     DialogRecord* record = nullptr;
     GtkWidget* window = nullptr;
     GtkWidget* fixed = nullptr;
@@ -593,7 +592,6 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
 
     auto d = std::make_unique<GtkDialogWindow>();
     d->handle_kind = GtkHandle::dialog;
-    d->system = this;
     d->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(d->window);
     gtk_window_set_title(GTK_WINDOW(d->window), parsed.caption.c_str());

@@ -81,7 +81,6 @@ public:
     static bool is_minimized(WindowHandle dialog);
 
 private:
-    friend struct GtkDialogWindow;
     void free_destroyed();
 
     // Every dialog made; a destroyed one is freed at the next creation, as

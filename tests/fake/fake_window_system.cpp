@@ -343,7 +343,7 @@ void FakeWindowSystem::check_in_group(FakeWindow* radio) {
 }
 
 void FakeWindowSystem::move_in_group(bool backward) {
-    if (!dialog_ || is_edit(focus_)) return;  // an edit keeps the arrows for its caret
+    if (!dialog_) return;
     auto& children = dialog_->children;
     int at = -1;
     for (int i = 0; i < static_cast<int>(children.size()); ++i)
@@ -448,9 +448,22 @@ void FakeWindowSystem::dialog_key(int key, bool shift) {
     switch (key) {
         case KEY_TAB: move_focus(shift); return;
         case KEY_LEFT:
-        case KEY_UP: move_in_group(true); return;
+        case KEY_UP:
         case KEY_RIGHT:
-        case KEY_DOWN: move_in_group(false); return;
+        case KEY_DOWN: {
+            const bool backward = key == KEY_LEFT || key == KEY_UP;
+            if (!is_edit(focused)) {
+                move_in_group(backward);
+                return;
+            }
+            // A one-line edit moves its caret one character from the
+            // selection's active end, and the selection goes.
+            int caret = focused->selection_end;
+            const int length = static_cast<int>(focused->text.size());
+            caret = backward ? std::max(caret - 1, 0) : std::min(caret + 1, length);
+            focused->selection_start = focused->selection_end = caret;
+            return;
+        }
         case KEY_ESCAPE:
             if (FakeWindow* cancel = find(CANCEL_ID)) notify(cancel, Notification::clicked);
             return;

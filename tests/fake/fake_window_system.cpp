@@ -287,6 +287,14 @@ void FakeWindowSystem::activate(bool active) {
     }
 }
 
+// A click anywhere on the dialog while a box is open (on a disabled control
+// or a label too) activates the dialog and raises it above the box: the
+// focus it had comes back first, then goes where the click was. The box
+// stays open, and closing it later leaves the activation where it is.
+void FakeWindowSystem::activate_by_click() {
+    if (dialog_ && !active_) activate(true);
+}
+
 void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& text) {
     int start = std::min(edit->selection_start, edit->selection_end);
     int end = std::max(edit->selection_start, edit->selection_end);
@@ -305,6 +313,7 @@ void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& te
 
 void FakeWindowSystem::click(int id) {
     FakeWindow* control = find(id);
+    if (control) activate_by_click();
     if (!control || !control->enabled || !control->visible) return;
     if (is_edit(control)) {
         click_at(id, static_cast<int>(control->text.size()));
@@ -374,6 +383,7 @@ void FakeWindowSystem::move_in_group(bool backward) {
 
 void FakeWindowSystem::click_at(int id, int caret) {
     FakeWindow* edit = find(id);
+    if (edit) activate_by_click();
     if (!is_edit(edit) || !edit->enabled || !edit->visible) return;
     set_focus(edit);
     if (focus_ == edit) select(id, caret, caret);

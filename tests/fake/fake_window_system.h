@@ -123,6 +123,7 @@ private:
     std::vector<int> group_around(int at) const;
     void check_in_group(FakeWindow* radio);
     void activate(bool active);
+    void activate_by_click();
     FakeWindow* focused_control();
 
     void dialog_key(int key, bool shift);

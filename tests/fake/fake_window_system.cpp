@@ -6,6 +6,7 @@
 
 #include "dialog/dialog.h"
 #include "dialog/dialog_template.h"
+#include "resources/resource_ids.h"
 #include "resources/template_bytes.h"
 
 namespace bitmora::testing {
@@ -52,7 +53,7 @@ FakeWindow* FakeWindowSystem::focused_control() { return focus_; }
 // Resources
 
 bool FakeWindowSystem::find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) {
-    if (!template_available || id != 101) return false;
+    if (!template_available || id != IDD_MAIN) return false;
     bytes = bitmora::dialog_template_bytes(size);
     return bytes != nullptr;
 }
@@ -62,7 +63,7 @@ IconHandle FakeWindowSystem::load_icon(int id, int width, int height) {
     // A distinct non-null handle per icon, as a real system gives.
     static char handles[3];
     if (!available_icons.count(id)) return nullptr;
-    return id == 103 ? &handles[0] : id == 108 ? &handles[1] : &handles[2];
+    return id == IDI_NUMBER ? &handles[0] : id == IDI_UK ? &handles[1] : &handles[2];
 }
 
 // Windows

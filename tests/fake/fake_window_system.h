@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialog/window_system.h"
+#include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
 
 namespace bitmora::testing {
@@ -56,7 +57,7 @@ public:
     // What the test can arrange.
     bool template_available = true;
     bool creation_fails = false;
-    std::set<int> available_icons{103, 108, 109};
+    std::set<int> available_icons{IDI_NUMBER, IDI_UK, IDI_RO};
     // Called while a message box is open; the box closes when it returns.
     std::function<void(const MessageBoxRecord&)> on_message_box;
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -28,7 +29,8 @@ namespace bitmora::testing {
 namespace {
 
 constexpr std::uint32_t DEFAULT_SEED = 20261216;
-constexpr int EDIT_LIMIT = 30000;  // the edit control's own limit on what is typed or pasted
+constexpr int EDIT_LIMIT = 30000;
+constexpr int SHRINK_SECONDS = 90;  // the edit control's own limit on what is typed or pasted
 
 const int CONTROL_IDS[] = {IDC_COMPLEMENT, IDC_EXIT, IDC_VALUE_FRAME, IDC_REPRESENTATION_FRAME, IDC_VALUE,
                            IDC_ZEROS, IDC_ONES, IDC_CANCEL, IDC_FIELD_15_8, IDC_FIELD_7_0, IDC_FIELD_31_16,
@@ -323,10 +325,12 @@ std::string run_checked(Driver& driver, const std::vector<Action>& actions, std:
 }
 
 // The shortest list found by removing ever smaller runs of actions while
-// the failure stays.
+// the failure stays, within a time budget (each try in Wine takes seconds).
 std::vector<Action> shortest(std::vector<Action> actions, const std::function<bool(const std::vector<Action>&)>& fails) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(SHRINK_SECONDS);
     for (std::size_t run = std::max<std::size_t>(actions.size() / 2, 1); run >= 1; run /= 2) {
         for (std::size_t at = 0; at + run <= actions.size();) {
+            if (std::chrono::steady_clock::now() > deadline) return actions;
             std::vector<Action> fewer(actions);
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(at), fewer.begin() + static_cast<std::ptrdiff_t>(at + run));
             if (fails(fewer)) actions = fewer;

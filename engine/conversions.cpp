@@ -31,14 +31,6 @@ constexpr int bit_count() {
     return static_cast<int>(8 * sizeof(Int));
 }
 
-// A field of a fixed-format text: its first `width` characters, ending early
-// at the first comma.
-std::string_view field_of(std::string_view text, std::size_t width) {
-    std::string_view field = text.substr(0, width);
-    const std::size_t comma = field.find(',');
-    return comma == std::string_view::npos ? field : field.substr(0, comma);
-}
-
 // |value| without overflow, also for the most negative value of the kind.
 template <typename Int>
 std::uint64_t magnitude_of(Int value) {
@@ -50,31 +42,30 @@ std::uint64_t magnitude_of(Int value) {
 
 template <typename Int>
 std::int32_t read_decimal_field(std::string_view text, Int& value) {
-    const std::string_view field = field_of(text, decimal_field_width<Int>());
+    const std::string_view field = text.substr(0, decimal_field_width<Int>());
 
     bool negative = false;
     bool sign_allowed = true;  // only before the first digit or sign
     std::uint64_t magnitude = 0;
-    // 20 digits can overflow 64 bits; with a blank-free field of at most 23
-    // characters the check below is exact for every count of digits.
-    int digits = 0;
     for (const char c : field) {
         if (c == ' ') continue;  // blanks count for the width but are otherwise dropped
-        if (sign_allowed && (c == '+' || c == '-')) {
-            negative = c == '-';
+        if (c == ',') break;     // a comma ends the field
+        const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        if (digit <= 9) {
             sign_allowed = false;
+            // Only the 23 characters of kind 8 can carry a magnitude past 64 bits.
+            if constexpr (sizeof(Int) == 8) {
+                if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+                    __builtin_add_overflow(magnitude, digit, &magnitude))
+                    return INPUT_CONVERSION_ERROR;
+            } else {
+                magnitude = magnitude * 10 + digit;
+            }
             continue;
         }
-        const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
-        if (digit > 9) return INPUT_CONVERSION_ERROR;
+        if (!sign_allowed || (c != '+' && c != '-')) return INPUT_CONVERSION_ERROR;
+        negative = c == '-';
         sign_allowed = false;
-        if (digits > 0 || digit != 0) ++digits;
-        if (digits >= 20) {
-            // Only here can the magnitude leave 64 bits.
-            if (digits > 20 || magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-                return INPUT_CONVERSION_ERROR;
-        }
-        magnitude = magnitude * 10 + digit;
     }
 
     // The range check is exact at both ends: the most negative value is one
@@ -97,12 +88,14 @@ void write_binary_text(Int value, char* out) {
 
 template <typename Int>
 std::int32_t read_binary_text(std::string_view text, Int& value) {
-    const std::string_view field = field_of(text, static_cast<std::size_t>(bit_count<Int>()));
+    const std::string_view field = text.substr(0, static_cast<std::size_t>(bit_count<Int>()));
     // Blanks are dropped and the digits that remain are read as one number,
-    // right-aligned; the field has room for at most 8 x kind digits.
+    // right-aligned; the field has room for at most 8 x kind digits, and a
+    // comma ends it.
     std::uint64_t bits = 0;
     for (const char c : field) {
         if (c == ' ') continue;
+        if (c == ',') break;
         const unsigned bit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
         if (bit > 1) return INPUT_CONVERSION_ERROR;
         bits = (bits << 1) | bit;
@@ -115,22 +108,44 @@ std::int32_t read_binary_text(std::string_view text, Int& value) {
 template <typename Int>
 void write_decimal_text(Int value, int width, char* out) {
     if (width <= 0) return;
-    // The digits, least significant first, then the sign.
-    char reversed[21];
-    std::size_t count = 0;
+    // Two digits at a time from the right end of the field, then the sign;
+    // what does not fit turns the whole field into asterisks.
+    static constexpr char PAIRS[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     std::uint64_t magnitude = magnitude_of(value);
-    do {
-        reversed[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) reversed[count++] = '-';
-    const std::size_t size = static_cast<std::size_t>(width);
-    if (count > size) {
-        std::memset(out, '*', size);
+    int at = width;
+    bool fits = true;
+    while (magnitude >= 100 && at >= 2) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        out[--at] = PAIRS[pair + 1];
+        out[--at] = PAIRS[pair];
+    }
+    if (magnitude >= 100) {
+        fits = false;
+    } else if (magnitude >= 10) {
+        if (at >= 2) {
+            out[--at] = PAIRS[magnitude * 2 + 1];
+            out[--at] = PAIRS[magnitude * 2];
+        } else {
+            fits = false;
+        }
+    } else if (at >= 1) {
+        out[--at] = static_cast<char>('0' + magnitude);
+    } else {
+        fits = false;
+    }
+    if (fits && value < 0) {
+        if (at >= 1) out[--at] = '-';
+        else fits = false;
+    }
+    if (!fits) {
+        std::memset(out, '*', static_cast<std::size_t>(width));
         return;
     }
-    std::memset(out, ' ', size - count);
-    for (std::size_t i = 0; i < count; ++i) out[size - 1 - i] = reversed[i];
+    std::memset(out, ' ', static_cast<std::size_t>(at));
 }
 
 float log10_single(float x) {

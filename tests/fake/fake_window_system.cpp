@@ -6,6 +6,7 @@
 
 #include "dialog/dialog.h"
 #include "dialog/dialog_template.h"
+#include "resources/resource_ids.h"
 #include "resources/template_bytes.h"
 
 namespace bitmora::testing {
@@ -52,7 +53,7 @@ FakeWindow* FakeWindowSystem::focused_control() { return focus_; }
 // Resources
 
 bool FakeWindowSystem::find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) {
-    if (!template_available || id != 101) return false;
+    if (!template_available || id != IDD_MAIN) return false;
     bytes = bitmora::dialog_template_bytes(size);
     return bytes != nullptr;
 }
@@ -62,7 +63,7 @@ IconHandle FakeWindowSystem::load_icon(int id, int width, int height) {
     // A distinct non-null handle per icon, as a real system gives.
     static char handles[3];
     if (!available_icons.count(id)) return nullptr;
-    return id == 103 ? &handles[0] : id == 108 ? &handles[1] : &handles[2];
+    return id == IDI_NUMBER ? &handles[0] : id == IDI_UK ? &handles[1] : &handles[2];
 }
 
 // Windows
@@ -287,6 +288,14 @@ void FakeWindowSystem::activate(bool active) {
     }
 }
 
+// A click anywhere on the dialog while a box is open (on a disabled control
+// or a label too) activates the dialog and raises it above the box: the
+// focus it had comes back first, then goes where the click was. The box
+// stays open, and closing it later leaves the activation where it is.
+void FakeWindowSystem::activate_by_click() {
+    if (dialog_ && !active_) activate(true);
+}
+
 void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& text) {
     int start = std::min(edit->selection_start, edit->selection_end);
     int end = std::max(edit->selection_start, edit->selection_end);
@@ -305,6 +314,7 @@ void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& te
 
 void FakeWindowSystem::click(int id) {
     FakeWindow* control = find(id);
+    if (control) activate_by_click();
     if (!control || !control->enabled || !control->visible) return;
     if (is_edit(control)) {
         click_at(id, static_cast<int>(control->text.size()));
@@ -343,7 +353,7 @@ void FakeWindowSystem::check_in_group(FakeWindow* radio) {
 }
 
 void FakeWindowSystem::move_in_group(bool backward) {
-    if (!dialog_ || is_edit(focus_)) return;  // an edit keeps the arrows for its caret
+    if (!dialog_) return;
     auto& children = dialog_->children;
     int at = -1;
     for (int i = 0; i < static_cast<int>(children.size()); ++i)
@@ -374,6 +384,7 @@ void FakeWindowSystem::move_in_group(bool backward) {
 
 void FakeWindowSystem::click_at(int id, int caret) {
     FakeWindow* edit = find(id);
+    if (edit) activate_by_click();
     if (!is_edit(edit) || !edit->enabled || !edit->visible) return;
     set_focus(edit);
     if (focus_ == edit) select(id, caret, caret);

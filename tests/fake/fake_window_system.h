@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialog/window_system.h"
+#include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
 
 namespace bitmora::testing {
@@ -56,7 +57,7 @@ public:
     // What the test can arrange.
     bool template_available = true;
     bool creation_fails = false;
-    std::set<int> available_icons{103, 108, 109};
+    std::set<int> available_icons{IDI_NUMBER, IDI_UK, IDI_RO};
     // Called while a message box is open; the box closes when it returns.
     std::function<void(const MessageBoxRecord&)> on_message_box;
 
@@ -123,6 +124,7 @@ private:
     std::vector<int> group_around(int at) const;
     void check_in_group(FakeWindow* radio);
     void activate(bool active);
+    void activate_by_click();
     FakeWindow* focused_control();
 
     void dialog_key(int key, bool shift);

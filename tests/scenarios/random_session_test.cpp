@@ -2,14 +2,16 @@
 // nobody wrote by hand (any character typed, deleting, pasting texts of up
 // to 30,000 characters, every button clicked, the focus moved by mouse, Tab
 // and arrows, every box answered), with the program's invariants checked
-// after every action. In the Windows build the same seed, shorter, runs
-// against the fake and then in Wine's dialog manager, and the dialog state
-// after every action must be the same in both. The seed is printed
+// after every action. In the Windows and GTK builds the same seed, shorter,
+// runs against the fake and then in the real window system (Wine's dialog
+// manager, or the GTK side), and the dialog state after every action must
+// be the same in both. The seed is printed
 // (BITMORA_SEED picks another); a failure prints the shortest action list
 // that still shows it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -34,7 +36,8 @@ namespace bitmora::testing {
 namespace {
 
 constexpr std::uint32_t DEFAULT_SEED = 20261216;
-constexpr int EDIT_LIMIT = 30000;  // the edit control's own limit on what is typed or pasted
+constexpr int EDIT_LIMIT = 30000;
+constexpr int SHRINK_SECONDS = 90;  // the edit control's own limit on what is typed or pasted
 
 const int CONTROL_IDS[] = {IDC_COMPLEMENT, IDC_EXIT, IDC_VALUE_FRAME, IDC_REPRESENTATION_FRAME, IDC_VALUE,
                            IDC_ZEROS, IDC_ONES, IDC_CANCEL, IDC_FIELD_15_8, IDC_FIELD_7_0, IDC_FIELD_31_16,
@@ -48,6 +51,7 @@ struct Action {
     int id = 0;  // the control, or the key
     std::string text;
     int first = 0, second = 0;
+    bool in_box = false;  // done while a message box is open, if one is
 };
 
 std::string describe(const Action& a) {
@@ -56,6 +60,7 @@ std::string describe(const Action& a) {
         std::string s = text.size() > 24 ? text.substr(0, 24) + "...(" + std::to_string(text.size()) + ")" : text;
         return "\"" + s + "\"";
     };
+    if (a.in_box) out << "(in an open box) ";
     switch (a.kind) {
         case Action::type: out << "type " << shown(a.text); break;
         case Action::paste: out << "paste " << shown(a.text); break;
@@ -120,12 +125,18 @@ std::vector<Action> random_actions(std::uint32_t seed, int count) {
         } else if (roll < 60) {
             a.kind = Action::key;  // ends the program, or clicks the focused push button
             a.id = random() % 2 ? KEY_RETURN : KEY_ESCAPE;
+            actions.push_back(a);
+            continue;
         } else if (roll < 84) {
             a.kind = Action::click;
             a.id = CONTROL_IDS[random() % std::size(CONTROL_IDS)];
             // Exit and CANCEL end the program; the session starts it again,
             // but most of their clicks are left out so sessions run long.
             if ((a.id == IDC_EXIT || a.id == IDC_CANCEL) && random() % 4 != 0) continue;
+            if (a.id == IDC_EXIT || a.id == IDC_CANCEL) {
+                actions.push_back(a);
+                continue;
+            }
         } else if (roll < 94) {
             a.kind = Action::click_at;
             a.id = EDIT_IDS[random() % std::size(EDIT_IDS)];
@@ -135,6 +146,9 @@ std::vector<Action> random_actions(std::uint32_t seed, int count) {
             a.first = static_cast<int>(random() % 36);
             a.second = static_cast<int>(random() % 36);
         }
+        // The dialog keeps working while a box is open: some actions wait
+        // for one (what ends the program never does).
+        a.in_box = random() % 4 == 0;
         actions.push_back(a);
     }
     return actions;
@@ -148,6 +162,7 @@ struct Snapshot {
     std::vector<bool> enabled, checked;
     int focus = 0;
     std::vector<std::string> boxes;  // the boxes the action opened, in order
+    std::size_t action = 0;          // the number of the action done last (not compared)
 
     bool operator==(const Snapshot& o) const {
         return exists == o.exists && caption == o.caption && texts == o.texts && enabled == o.enabled &&
@@ -155,10 +170,19 @@ struct Snapshot {
     }
 };
 
+// One run of an action list on a fresh program. An action marked in_box
+// that finds a box open is done inside it, before the box is answered.
 class Session {
 public:
-    explicit Session(Driver& driver) : driver_(driver) {
-        driver_.on_box = [this](const BoxSeen& box) { boxes_.push_back(box.caption + ": " + box.text); };
+    Session(Driver& driver, const std::vector<Action>& actions) : driver_(driver), actions_(actions) {
+        driver_.on_box = [this](const BoxSeen& box) {
+            boxes_.push_back(box.caption + ": " + box.text);
+            while (next_ < actions_.size() && actions_[next_].in_box) {
+                perform(actions_[next_++]);
+                shots_.push_back(snapshot());
+                shots_.back().action = next_;
+            }
+        };
     }
     ~Session() {
         driver_.finish();
@@ -172,9 +196,34 @@ public:
         return driver_.start(ShowState::normal);
     }
 
-    // Performs one action; a program that ended is started again.
-    Snapshot act(const Action& a) {
-        boxes_.clear();
+    // Runs the actions; the first broken invariant, or "". A program that
+    // ended is started again.
+    std::string run() {
+        if (!start()) return "the program did not start";
+        Snapshot before = snapshot();
+        while (next_ < actions_.size()) {
+            const std::size_t index = next_++;
+            boxes_.clear();
+            perform(actions_[index]);
+            Snapshot after = snapshot();
+            after.action = index + 1;
+            shots_.push_back(after);
+            std::string broken = broken_invariant(actions_[index], before, after);
+            if (!broken.empty()) return "after action " + std::to_string(index + 1) + ": " + broken;
+            if (!after.exists) {
+                driver_.finish();
+                start();
+            }
+            before = snapshot();
+        }
+        return "";
+    }
+
+    // The state after every action, those done inside boxes included.
+    const std::vector<Snapshot>& shots() const { return shots_; }
+
+private:
+    void perform(const Action& a) {
         switch (a.kind) {
             case Action::type: driver_.type(a.text); break;
             case Action::paste: driver_.paste(a.text); break;
@@ -186,12 +235,6 @@ public:
                 if (driver_.focused() != 0) driver_.select(driver_.focused(), a.first, a.second);
                 break;
         }
-        Snapshot shot = snapshot();
-        if (!shot.exists) {
-            driver_.finish();
-            start();
-        }
-        return shot;
     }
 
     Snapshot snapshot() {
@@ -209,9 +252,13 @@ public:
         return shot;
     }
 
-private:
+    static std::string broken_invariant(const Action& action, const Snapshot& before, const Snapshot& after);
+
     Driver& driver_;
+    const std::vector<Action>& actions_;
+    std::size_t next_ = 0;
     std::vector<std::string> boxes_;
+    std::vector<Snapshot> shots_;
 };
 
 std::string trimmed(const std::string& text) {
@@ -224,8 +271,8 @@ int index_of(int id) {
     return static_cast<int>(std::find(std::begin(CONTROL_IDS), std::end(CONTROL_IDS), id) - std::begin(CONTROL_IDS));
 }
 
-// The program's invariants after an action; "" when they hold.
-std::string broken_invariant(const Action& action, const Snapshot& before, const Snapshot& after) {
+// The program's invariants after an action and the boxes it opened; "" when they hold.
+std::string Session::broken_invariant(const Action& action, const Snapshot& before, const Snapshot& after) {
     if (!after.exists) return "";
     auto text = [&](int id) { return after.texts[static_cast<std::size_t>(index_of(id))]; };
     // The enabled fields are those of the checked kind, the others empty.
@@ -278,24 +325,19 @@ std::string broken_invariant(const Action& action, const Snapshot& before, const
 
 // Runs the actions on a fresh program; the first broken invariant, or "".
 std::string run_checked(Driver& driver, const std::vector<Action>& actions, std::vector<Snapshot>* shots = nullptr) {
-    Session session(driver);
-    if (!session.start()) return "the program did not start";
-    Snapshot before = session.snapshot();
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        Snapshot after = session.act(actions[i]);
-        if (shots) shots->push_back(after);
-        std::string broken = broken_invariant(actions[i], before, after);
-        if (!broken.empty()) return "after action " + std::to_string(i + 1) + ": " + broken;
-        before = after.exists ? after : session.snapshot();
-    }
-    return "";
+    Session session(driver, actions);
+    std::string broken = session.run();
+    if (shots) *shots = session.shots();
+    return broken;
 }
 
 // The shortest list found by removing ever smaller runs of actions while
-// the failure stays.
+// the failure stays, within a time budget (each try in Wine takes seconds).
 std::vector<Action> shortest(std::vector<Action> actions, const std::function<bool(const std::vector<Action>&)>& fails) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(SHRINK_SECONDS);
     for (std::size_t run = std::max<std::size_t>(actions.size() / 2, 1); run >= 1; run /= 2) {
         for (std::size_t at = 0; at + run <= actions.size();) {
+            if (std::chrono::steady_clock::now() > deadline) return actions;
             std::vector<Action> fewer(actions);
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(at), fewer.begin() + static_cast<std::ptrdiff_t>(at + run));
             if (fails(fewer)) actions = fewer;
@@ -361,7 +403,8 @@ std::string first_difference(const std::vector<Action>& actions) {
     run_checked(platform_driver(), actions, &real_shots);
     for (std::size_t i = 0; i < std::min(fake_shots.size(), real_shots.size()); ++i)
         if (!(fake_shots[i] == real_shots[i]))
-            return "after action " + std::to_string(i + 1) + " (fake / real):\n" + difference(fake_shots[i], real_shots[i]);
+            return "after action " + std::to_string(fake_shots[i].action) + " (fake / real):\n" +
+                   difference(fake_shots[i], real_shots[i]);
     if (fake_shots.size() != real_shots.size()) return "the sessions stopped after different actions";
     return "";
 }

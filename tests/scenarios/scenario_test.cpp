@@ -128,6 +128,20 @@ TEST_F(DialogTest, AWriteInAHandlerIsShownWhenItReturnsAndRaisesNoEvent) {
     EXPECT_EQ(driver().text(IDC_VALUE), "own text");
 }
 
+// The program disabling the control that has the focus (the dialog manager
+// does not pass it to another control): no control keeps the focus, and
+// the next Tab starts again from the first tab stop.
+TEST_F(DialogTest, DisablingTheFocusedControlLeavesNoControlFocused) {
+    start();
+    driver().click(IDC_FIELD_7_0);
+    ASSERT_EQ(driver().focused(), IDC_FIELD_7_0);
+    set_flag(main_dialog, IDC_FIELD_7_0, FALSE_VALUE, INDEX_ENABLE);
+    EXPECT_FALSE(driver().enabled(IDC_FIELD_7_0));
+    EXPECT_EQ(driver().focused(), 0);
+    driver().press(KEY_TAB);
+    EXPECT_EQ(driver().focused(), IDC_COMPLEMENT);
+}
+
 // Every way of closing ends the dialog through one destroy event and the
 // loop with code 0.
 struct CloseWay {

@@ -26,6 +26,8 @@ constexpr UINT LOOP_LIMIT_MS = 5000;      // a run_loop that has not ended by th
 constexpr int STUCK_LOOP_CODE = 99;       // the code such a loop ends with; the program never uses it
 constexpr int BOX_TEXT_ID = 0xFFFF;       // the static text of a message box
 constexpr int PUMP_LIMIT = 10000;         // a queue that never empties is a defect, not a state
+constexpr UINT FOCUS_WAIT_MS = 250;       // how long the focus may take to come back after a box
+constexpr UINT NO_SUCH_MESSAGE = WM_APP + 0x3FFF;  // a filter that takes nothing from the queue
 
 HWND hwnd(WindowHandle window) { return static_cast<HWND>(window); }
 
@@ -115,6 +117,7 @@ public:
 
     void click(int id) override {
         HWND control = control_of(id);
+        if (control) bring_forward();
         if (!control || !IsWindowEnabled(control) || !IsWindowVisible(control)) return;
         if (is_edit(control)) {
             click_into(control, -1);
@@ -129,6 +132,7 @@ public:
 
     void click_at(int id, int caret) override {
         HWND control = control_of(id);
+        if (control) bring_forward();
         if (!control || !is_edit(control) || !IsWindowEnabled(control) || !IsWindowVisible(control)) return;
         click_into(control, caret);
         settle();
@@ -262,6 +266,7 @@ public:
         box.timer = SetTimer(nullptr, 0, BOX_POLL_MS, box_timer);
         open_boxes_.push_back(&box);
         system_.Win32WindowSystem::message_box(text, caption, icon, mode);
+        if (open_boxes_.size() == 1) wait_for_focus();
         if (!box.seen) {
             KillTimer(nullptr, box.timer);
             std::fprintf(stderr, "win32 driver: the box \"%s\" closed before it was seen\n", box.argument_text.c_str());
@@ -299,6 +304,15 @@ private:
         return focus ? focus : dialog_window();
     }
 
+    // What a mouse click on an inactive dialog does before anything else,
+    // wherever it lands: the dialog comes to the top and is activated.
+    void bring_forward() {
+        HWND dialog = dialog_window();
+        if (!dialog || GetActiveWindow() == dialog) return;
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetActiveWindow(dialog);
+    }
+
     // A mouse click into an edit: the edit takes the focus, then the caret
     // lands where the click was (-1: after the last character).
     void click_into(HWND edit, int caret) {
@@ -334,7 +348,27 @@ private:
 
     // After an action: what it queued is handled before the test looks, as
     // the program's loop would handle it before the user's next action.
-    void settle() { pump(); }
+    void settle() {
+        pump();
+        if (open_boxes_.empty()) wait_for_focus();
+    }
+
+    // Wine hands the activation back to the dialog partly through the X
+    // server's focus events, which arrive a moment after a box has gone.
+    // Until the focus is back in the dialog (or FOCUS_WAIT_MS have passed)
+    // those events and the messages they send are handled; nothing posted
+    // is taken from the queue, so the program's own order stays.
+    void wait_for_focus() {
+        HWND dialog = dialog_window();
+        for (UINT waited = 0; dialog && waited < FOCUS_WAIT_MS; waited += 5) {
+            HWND focus = GetFocus();
+            if (focus && (focus == dialog || IsChild(dialog, focus))) return;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            MSG message;
+            PeekMessageA(&message, nullptr, NO_SUCH_MESSAGE, NO_SUCH_MESSAGE, PM_NOREMOVE);
+            dialog = dialog_window();
+        }
+    }
 
     static void CALLBACK end_stuck_loop(HWND, UINT, UINT_PTR timer, DWORD) {
         KillTimer(nullptr, timer);

@@ -85,6 +85,7 @@ struct GtkDialogWindow : GtkHandle {
     bool close_enabled = true;
     int writing = 0;               // inside a change that the program made, not the user
     bool replacing = false;        // inside the two steps of one replacement of the selection
+    GtkGesture* press = nullptr;   // sees a press anywhere on the dialog before its controls do
 
     GtkControl* find(int id) {
         for (auto& control : controls)
@@ -619,6 +620,14 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
         }
 
     g_signal_connect(d->window, "delete-event", G_CALLBACK(on_delete), d.get());
+    // A press anywhere on the dialog while a box has the activation brings
+    // the dialog back first, before the control under the pointer acts.
+    d->press = gtk_gesture_multi_press_new(d->window);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(d->press), GTK_PHASE_CAPTURE);
+    g_signal_connect_swapped(d->press, "pressed", G_CALLBACK(+[](GtkDialogWindow* dialog) {
+                                 GtkWindowSystem::activate_by_click(dialog);
+                             }),
+                             d.get());
     g_signal_connect_after(d->window, "set-focus", G_CALLBACK(on_set_focus), d.get());
 
     GtkDialogWindow* dialog = d.get();
@@ -680,6 +689,8 @@ void GtkWindowSystem::destroy_window(WindowHandle window) {
     d->alive = false;
     d->record = nullptr;
     live_dialogs.erase(std::remove(live_dialogs.begin(), live_dialogs.end(), d), live_dialogs.end());
+    if (d->press) g_object_unref(d->press);
+    d->press = nullptr;
     gtk_widget_destroy(d->window);
     g_object_unref(d->window);
 }
@@ -877,6 +888,21 @@ void GtkWindowSystem::message_box(std::string_view text, std::string_view captio
             set_active(d, true);
             gtk_window_present(GTK_WINDOW(d->window));
         }
+}
+
+bool GtkWindowSystem::is_active(WindowHandle dialog) {
+    GtkDialogWindow* d = dialog_of(dialog);
+    return d && d->alive && d->active;
+}
+
+void GtkWindowSystem::activate_by_click(WindowHandle dialog) {
+    // As in the dialog manager: the dialog comes to the top and is active
+    // again, its focus comes back, and the box stays open; when the box
+    // closes later the activation stays where it is.
+    GtkDialogWindow* d = dialog_of(dialog);
+    if (!d || !d->alive || d->active) return;
+    set_active(d, true);
+    gtk_window_present(GTK_WINDOW(d->window));
 }
 
 void GtkWindowSystem::exit_process(int code) {

@@ -69,6 +69,11 @@ public:
     // A quit was posted and no loop has taken it yet.
     bool quit_posted() const { return quit_posted_; }
 
+    // A press on the dialog while a message box has the activation.
+    static void activate_by_click(WindowHandle dialog);
+    // Whether the dialog has the activation (no box has taken it).
+    static bool is_active(WindowHandle dialog);
+
     // For tests and tools that look at the window as a user would.
     static GtkWidget* toplevel(WindowHandle dialog);
     static GtkWidget* widget(WindowHandle control);   // the widget that holds the text

@@ -109,6 +109,8 @@ public:
     void lose_template() override { system_.template_available = false; }
 
     void click(int id) override {
+        // A click anywhere on the dialog activates it first, as a press does.
+        if (control_of(id)) GtkWindowSystem::activate_by_click(main_dialog.window);
         WindowHandle control = usable_control(id);
         if (!control) return;
         GtkWidget* widget = GtkWindowSystem::widget(control);
@@ -125,6 +127,7 @@ public:
     }
 
     void click_at(int id, int caret) override {
+        if (control_of(id)) GtkWindowSystem::activate_by_click(main_dialog.window);
         WindowHandle control = usable_control(id);
         if (!control || !GTK_IS_ENTRY(GtkWindowSystem::widget(control))) return;
         click_into(control, caret);
@@ -165,7 +168,8 @@ public:
     }
 
     void press(int key, bool shift) override {
-        send_key(keyval_of(key, shift), shift ? GDK_SHIFT_MASK : 0);
+        // While a box has the activation the key is the box's, not the dialog's.
+        if (GtkWindowSystem::is_active(main_dialog.window)) send_key(keyval_of(key, shift), shift ? GDK_SHIFT_MASK : 0);
         settle();
     }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "dialog/dialog.h"
 #include "resources/resource_ids.h"
@@ -85,6 +86,7 @@ struct GtkDialogWindow : GtkHandle {
     bool close_enabled = true;
     int writing = 0;               // inside a change that the program made, not the user
     bool replacing = false;        // inside the two steps of one replacement of the selection
+    bool clipping = false;         // inserting the part of a typed text that fits the edit's limit
     GtkGesture* press = nullptr;   // sees a press anywhere on the dialog before its controls do
 
     GtkControl* find(int id) {
@@ -192,9 +194,20 @@ void replace_selection(GtkControl* edit, const std::string& text) {
 
 // Signals of the widgets.
 
+// The edits that the user's key in hand has changed. GtkEntry types over a
+// selection in two steps, each reporting a change; the dialog manager's edit
+// replaces the selection in one, so what a key changes is reported once,
+// when GTK has handled the key. A write by the program reports at once.
+std::vector<GtkControl*>* changed_by_key = nullptr;
+
 void on_changed(GtkEditable*, gpointer data) {
     auto* c = static_cast<GtkControl*>(data);
     if (c->owner->replacing) return;
+    if (changed_by_key && !c->owner->writing) {
+        if (std::find(changed_by_key->begin(), changed_by_key->end(), c) == changed_by_key->end())
+            changed_by_key->push_back(c);
+        return;
+    }
     notify(c, Notification::update);
     notify(c, Notification::change);
 }
@@ -203,15 +216,16 @@ void on_changed(GtkEditable*, gpointer data) {
 void on_insert_text(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer data) {
     auto* c = static_cast<GtkControl*>(data);
     GtkDialogWindow* d = c->owner;
-    if (d->writing) return;
+    if (d->writing || d->clipping) return;
     const int room = std::max(0, EDIT_TEXT_LIMIT - gtk_entry_get_text_length(GTK_ENTRY(editable)));
     if (length < 0) length = static_cast<gint>(std::strlen(text));
     if (g_utf8_strlen(text, length) <= room) return;
     g_signal_stop_emission_by_name(editable, "insert-text");
     if (room == 0) return;
-    ++d->writing;
+    // What fits is still the user's typing, reported as such.
+    d->clipping = true;
     gtk_editable_insert_text(editable, text, static_cast<gint>(g_utf8_offset_to_pointer(text, room) - text), position);
-    --d->writing;
+    d->clipping = false;
 }
 
 // A number edit refuses a typed character that is not a digit; pasting is not typing.
@@ -396,7 +410,20 @@ bool handle_dialog_key(GtkDialogWindow* d, const GdkEventKey& key) {
 }
 
 void on_gdk_event(GdkEvent* event, gpointer) {
-    if (!bitmora::is_dialog_message(event)) gtk_main_do_event(event);
+    if (bitmora::is_dialog_message(event)) return;
+    if (event->type != GDK_KEY_PRESS) {
+        gtk_main_do_event(event);
+        return;
+    }
+    std::vector<GtkControl*> changed;
+    std::vector<GtkControl*>* outer = std::exchange(changed_by_key, &changed);
+    gtk_main_do_event(event);
+    changed_by_key = outer;
+    for (GtkControl* c : changed) {
+        if (!c->owner->alive) continue;
+        notify(c, Notification::update);
+        notify(c, Notification::change);
+    }
 }
 
 const char* DIALOG_CSS = R"css(

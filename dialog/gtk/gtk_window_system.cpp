@@ -438,13 +438,13 @@ const char* DIALOG_CSS = R"css(
 }
 )css";
 
-void install_style(const DialogTemplate& parsed, int pixel_size) {
+void install_style(const DialogFont& font) {
     static bool installed = false;
     if (installed) return;
     installed = true;
     std::string css = DIALOG_CSS;
-    css += ".bitmora-dialog, .bitmora-dialog * { font-family: \"" + parsed.font + "\", sans-serif; font-size: " +
-           std::to_string(pixel_size) + "px; }\n";
+    css += ".bitmora-dialog, .bitmora-dialog * { font-family: \"" + font.family + "\", sans-serif; font-size: " +
+           std::to_string(font.pixel_size) + "px; }\n";
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
@@ -548,11 +548,15 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
 int BaseUnits::x(int dialog_units) const { return mul_div(dialog_units, width, 4); }
 int BaseUnits::y(int dialog_units) const { return mul_div(dialog_units, height, 8); }
 
-BaseUnits base_units_of(PangoContext* context, const std::string& font, int point_size) {
+namespace {
+
+// The base units of a font at a pixel size, as the dialog manager measures
+// them: the average width of the 52 letters, rounded, and the line height.
+BaseUnits measured_units(PangoContext* context, const std::string& families, int pixel_size) {
     BaseUnits units;
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, (font + ",sans-serif").c_str());
-    pango_font_description_set_absolute_size(description, mul_div(point_size, SCREEN_DPI, 72) * PANGO_SCALE);
+    pango_font_description_set_family(description, families.c_str());
+    pango_font_description_set_absolute_size(description, pixel_size * PANGO_SCALE);
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, description);
     pango_layout_set_text(layout, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", -1);
@@ -564,6 +568,40 @@ BaseUnits base_units_of(PangoContext* context, const std::string& font, int poin
     if (width > 0) units.width = (width + 26) / 52;
     if (font_height > 0) units.height = font_height;
     return units;
+}
+
+bool is_installed(PangoContext* context, const std::string& family) {
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_context_list_families(context, &families, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i)
+        found = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), family.c_str()) == 0;
+    g_free(families);
+    return found;
+}
+
+}  // namespace
+
+bool is_shell_font(const std::string& font) {
+    return g_ascii_strcasecmp(font.c_str(), "MS Shell Dlg") == 0 || g_ascii_strcasecmp(font.c_str(), "MS Shell Dlg 2") == 0;
+}
+
+BaseUnits base_units_of(PangoContext* context, const std::string& font, int point_size) {
+    if (is_shell_font(font) && point_size == 8) return BaseUnits{6, 13};
+    return measured_units(context, font + ",sans-serif", mul_div(point_size, SCREEN_DPI, 72));
+}
+
+DialogFont dialog_font(PangoContext* context, const std::string& font, int point_size, const BaseUnits& units) {
+    const int largest = mul_div(point_size, SCREEN_DPI, 72);
+    for (const std::string& family : {font, std::string("Liberation Sans"), std::string("DejaVu Sans")}) {
+        if (!is_installed(context, family)) continue;
+        for (int size = largest; size >= largest * 3 / 4; --size) {
+            const BaseUnits has = measured_units(context, family, size);
+            if (has.width <= units.width && has.height <= units.height) return {family, size};
+        }
+    }
+    return {"sans-serif", largest};
 }
 
 GtkWindowSystem::GtkWindowSystem() = default;
@@ -615,8 +653,10 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
         // The dialog manager selects an edit's text only when Tab moves there.
         g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
     }
-    const int pixel_size = mul_div(parsed.point_size, SCREEN_DPI, 72);
-    install_style(parsed, pixel_size);
+    PangoContext* pango = gdk_pango_context_get();
+    const BaseUnits units = base_units_of(pango, parsed.font, parsed.point_size);
+    install_style(dialog_font(pango, parsed.font, parsed.point_size, units));
+    g_object_unref(pango);
 
     auto d = std::make_unique<GtkDialogWindow>();
     d->handle_kind = GtkHandle::dialog;
@@ -629,7 +669,6 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
     gtk_container_add(GTK_CONTAINER(d->window), d->fixed);
     gtk_widget_show(d->fixed);
 
-    BaseUnits units = base_units_of(gtk_widget_get_pango_context(d->window), parsed.font, parsed.point_size);
     gtk_widget_set_size_request(d->fixed, units.x(parsed.width), units.y(parsed.height));
     gtk_window_move(GTK_WINDOW(d->window), units.x(parsed.x), units.y(parsed.y));
 

@@ -23,7 +23,22 @@ struct BaseUnits {
     int x(int dialog_units) const;
     int y(int dialog_units) const;
 };
+// The template's shell font has no Linux counterpart: its base units are
+// the ones Windows gives it (6 x 13 at 8 points), so that the controls sit
+// where they sit on Windows. Any other font is measured.
 BaseUnits base_units_of(PangoContext* context, const std::string& font, int point_size);
+// Whether the font is the shell font, the one of a DS_SHELLFONT template.
+bool is_shell_font(const std::string& font);
+
+// The font the dialog's texts are drawn with: the first installed family of
+// the template's font, Liberation Sans (Arial's metrics) and DejaVu Sans, at
+// the largest size up to the template's whose base units do not exceed the
+// dialog's, so that every text fits its control as on Windows.
+struct DialogFont {
+    std::string family;
+    int pixel_size = 0;
+};
+DialogFont dialog_font(PangoContext* context, const std::string& font, int point_size, const BaseUnits& units);
 
 struct GtkControl;
 struct GtkDialogWindow;

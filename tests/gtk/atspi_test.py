@@ -1,13 +1,21 @@
 #!/usr/bin/python3
 # The Linux program from outside, as a screen reader and a user meet it: the
 # window and its controls found through AT-SPI by role and accessible name,
-# real mouse clicks and keys from xdotool.
+# real mouse clicks and keys from xdotool; and the layout on screen against
+# the Windows program's: every control of dialog 101 at the pixels that the
+# dialog manager gives its rectangle in bitmora.rc.
 #
 #     dbus-run-session -- /usr/bin/python3 atspi_test.py PROGRAM [SCREENSHOT]
+#         [--template bitmora.rc] [--shots DIR]
 #
+# With --shots, DIR gets bitmora-gtk-layout.png (the screen with the Windows
+# rectangles drawn over the dialog) and bitmora-gtk-kind2.png (the dialog's
+# client area in kind 2 with -2 typed).
 # Needs an X display with a window manager (keys go to the focused window).
 # Prints one line per check; exits 0 when all of them hold.
+import argparse
 import os
+import re
 import subprocess
 import sys
 import time
@@ -15,6 +23,18 @@ import time
 import pyatspi
 
 STEP_TIMEOUT = 20.0  # seconds for the program to show what an action asks for
+LAYOUT_TOLERANCE = 3  # pixels between a control on screen and the Windows program's
+
+# Windows' dialog base units for the template's font (MS Shell Dlg, 8 points).
+BASE_WIDTH, BASE_HEIGHT = 6, 13
+
+# The controls whose accessible name is not their template text.
+ACCESSIBLE_NAMES = {
+    "IDC_VALUE": "value", "IDC_FIELD_63_32": "bits 63..32", "IDC_FIELD_31_16": "bits 31..16",
+    "IDC_FIELD_15_8": "bits 15..8", "IDC_FIELD_7_0": "bits 7..0", "IDC_RANGE": "range",
+    "IDC_LANGUAGE_CODE": "language", "IDC_KIND_LABEL": "Integer(1)",  # the program's text at start
+}
+ROLES = {"edit": pyatspi.ROLE_TEXT, "static": pyatspi.ROLE_LABEL}
 
 failures = []
 
@@ -72,9 +92,87 @@ def click(acc):
     xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
 
 
+def mul_div(value, numerator, denominator):
+    return (value * numerator * 2 + denominator) // (denominator * 2)
+
+
+def template_controls(rc_path):
+    """Dialog 101's controls from bitmora.rc: (text, id name, class, styles, x, y, width, height)."""
+    text = open(rc_path, encoding="utf-8").read()
+    dialog = re.search(r"^IDD_MAIN DIALOGEX .*?^BEGIN$(.*?)^END$", text, re.S | re.M)
+    pattern = re.compile(r'^\s*CONTROL\s+"((?:[^"]|"")*)",\s*([\w-]+),\s*"(\w+)",\s*([^,]+),'
+                         r'\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)', re.M)
+    return [(m[1], m[2], m[3].lower(), m[4], *map(int, m.groups()[4:])) for m in pattern.finditer(dialog[1])]
+
+
+def windows_rectangle(x, y, width, height):
+    """A rectangle in dialog units as the Windows dialog manager places it, in client pixels."""
+    return (mul_div(x, BASE_WIDTH, 4), mul_div(y, BASE_HEIGHT, 8),
+            mul_div(width, BASE_WIDTH, 4), mul_div(height, BASE_HEIGHT, 8))
+
+
+def role_of(cls, styles):
+    if cls != "button":
+        return ROLES[cls]
+    if "BS_GROUPBOX" in styles:
+        return pyatspi.ROLE_PANEL
+    if "RADIOBUTTON" in styles:
+        return pyatspi.ROLE_RADIO_BUTTON
+    return pyatspi.ROLE_PUSH_BUTTON
+
+
+def extents(acc):
+    return tuple(acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+
+
+def check_layout(frame, rc_path, shots):
+    """Every control on screen where the Windows program has it, within a few pixels."""
+    client = frame.getChildAtIndex(0)  # the dialog's client area
+    cx, cy, cw, ch = extents(client)
+    controls = template_controls(rc_path)
+    check("dialog 101 read from %s" % os.path.basename(rc_path), len(controls) == 28, "%d controls" % len(controls))
+    dialog = re.search(r"^IDD_MAIN DIALOGEX\s+\d+,\s*\d+,\s*(\d+),\s*(\d+)", open(rc_path, encoding="utf-8").read(), re.M)
+    _, _, want_w, want_h = windows_rectangle(0, 0, int(dialog[1]), int(dialog[2]))
+    check("the client area is %dx%d as on Windows" % (want_w, want_h),
+          abs(cw - want_w) <= LAYOUT_TOLERANCE and abs(ch - want_h) <= LAYOUT_TOLERANCE, "%dx%d" % (cw, ch))
+    drawn = []
+    misplaced = []
+    for text, name, cls, styles, x, y, width, height in controls:
+        want = windows_rectangle(x, y, width, height)
+        drawn.append(want)
+        label = ACCESSIBLE_NAMES.get(name, text.replace('""', '"'))
+        # The control's widget is the child of the client area that holds the named accessible.
+        found = pyatspi.findAllDescendants(client, named(role_of(cls, styles), label))
+        places = []
+        for acc in found:
+            while acc.parent is not None and acc.parent != client:
+                acc = acc.parent
+            x0, y0, w0, h0 = extents(acc)
+            places.append((x0 - cx, y0 - cy, w0, h0))
+        near = [p for p in places if all(abs(a - b) <= LAYOUT_TOLERANCE for a, b in zip(p, want))]
+        if not near:
+            misplaced.append("%s %r: Windows %s, here %s" % (name, label, want, places or "nowhere"))
+    check("all %d controls within %d px of the Windows program's rectangles" % (len(controls), LAYOUT_TOLERANCE),
+          not misplaced, "; ".join(misplaced))
+    if shots:
+        # The screen as it is, and the Windows rectangles drawn over the dialog.
+        shot = os.path.join(shots, "bitmora-gtk-layout.png")
+        draw = " ".join("rectangle %d,%d %d,%d" % (cx + x, cy + y, cx + x + w - 1, cy + y + h - 1) for x, y, w, h in drawn)
+        subprocess.run(["import", "-window", "root", shot], check=False)
+        subprocess.run(["convert", shot, "-fill", "none", "-stroke", "red", "-draw", draw,
+                        "-crop", "%dx%d+%d+%d" % (cw + 20, ch + 20, cx - 10, cy - 10), "+repage", shot], check=False)
+    return client
+
+
 def main():
-    program = sys.argv[1]
-    screenshot = sys.argv[2] if len(sys.argv) > 2 else ""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("screenshot", nargs="?", default="")
+    parser.add_argument("--template", default="")
+    parser.add_argument("--shots", default="")
+    args = parser.parse_args()
+    program = args.program
+    screenshot = args.screenshot
     env = dict(os.environ)
     env.pop("NO_AT_BRIDGE", None)
     process = subprocess.Popen([program], env=env)
@@ -83,6 +181,7 @@ def main():
         if not check('a window "Bitmora"', frame is not None, "none in the accessibility tree"):
             return
         time.sleep(0.5)  # mapped, placed and focused by the window manager
+        client = check_layout(frame, args.template, args.shots) if args.template else None
 
         kind2 = find_in(process.pid, named(pyatspi.ROLE_RADIO_BUTTON, "2"))
         if not check('a radio button "2"', kind2 is not None, "not found"):
@@ -103,6 +202,10 @@ def main():
         shown = wait_for("bits", lambda: (text_of(high), text_of(low)) == ("11111111", "11111110") or None)
         check("-2 in the value field shows 11111111 11111110", shown is not None,
               "value %r, bits %r %r" % (text_of(value), text_of(high), text_of(low)))
+        if args.shots and client is not None:
+            cx, cy, cw, ch = extents(client)
+            subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (cw, ch, cx, cy), "+repage",
+                            os.path.join(args.shots, "bitmora-gtk-kind2.png")], check=False)
 
         xdotool("type", "--delay", "50", "x")
         box = wait_for("box", lambda: find_in(process.pid, named(pyatspi.ROLE_LABEL, "Invalid Value")))

@@ -26,6 +26,7 @@ for file in bin/bitmora share/applications/bitmora.desktop \
 done
 mkdir -p "$build/shots"
 dbus-run-session -- /usr/bin/python3 "$source/tests/gtk/atspi_test.py" "$prefix/bin/bitmora" \
-  "$build/shots/bitmora-gtk-box.png" 2>&1 | grep -v '^dbus-daemon\|^SpiRegistry'
+  "$build/shots/bitmora-gtk-box.png" --template "$source/resources/bitmora.rc" --shots "$build/shots" 2>&1 |
+  grep -v '^dbus-daemon\|^SpiRegistry'
 [ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
 exit $failed

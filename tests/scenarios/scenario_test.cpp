@@ -142,6 +142,30 @@ TEST_F(DialogTest, DisablingTheFocusedControlLeavesNoControlFocused) {
     EXPECT_EQ(driver().focused(), IDC_COMPLEMENT);
 }
 
+// Typing over a selection replaces it in one change, whichever way the
+// selection was made: in kind 1, "-128" with its sign selected and "-"
+// typed stays -128, without the box that "128" alone (too large for the
+// kind) would open if the deletion were a change of its own.
+struct SelectionWay {
+    const char* name;
+    int start, end;
+};
+void PrintTo(const SelectionWay& way, std::ostream* out) { *out << way.name; }
+class TypingOverASelection : public DialogTest, public ::testing::WithParamInterface<SelectionWay> {};
+
+TEST_P(TypingOverASelection, IsOneChange) {
+    start();
+    const SelectionWay& way = GetParam();
+    run_scenario(driver(), {way.name,
+                            {click(IDC_VALUE), select(IDC_VALUE, 0, -1), type("-128"), shows(IDC_FIELD_7_0, "10000000"),
+                             select(IDC_VALUE, way.start, way.end), type("-"), shows(IDC_VALUE, "-128"),
+                             shows(IDC_FIELD_7_0, "10000000")}});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, TypingOverASelection,
+                         ::testing::Values(SelectionWay{"forward", 0, 1}, SelectionWay{"backward", 1, 0}),
+                         [](const ::testing::TestParamInfo<SelectionWay>& info) { return std::string(info.param.name); });
+
 // Every way of closing ends the dialog through one destroy event and the
 // loop with code 0.
 struct CloseWay {

@@ -1,0 +1,47 @@
+// Runs a test program compiled to WebAssembly (its .js beside its .wasm) on
+// a page in headless Chromium; prints what it prints and exits with its code.
+//   node tests/web/run_on_page.mjs build/web/tests/scenarios/scenario_tests.js [args...]
+import {basename, dirname, resolve} from 'node:path';
+import {launch, serve} from './chromium.mjs';
+
+const program = resolve(process.argv[2]);
+const args = process.argv.slice(3);
+const LIMIT_MS = Number(process.env.BITMORA_PAGE_TIMEOUT_MS || 840000);
+
+const page_html = `<!doctype html><html><head><meta charset="utf-8"><title>test</title></head><body>
+<main id="bitmora"></main>
+<script>
+var Module = {
+  arguments: ${JSON.stringify(args)},
+  print: function (text) { console.log(text); },
+  printErr: function (text) { console.error(text); },
+  onExit: function (code) { window.bitmoraExit = code; },
+  onAbort: function (what) { window.bitmoraExit = 134; console.error('aborted: ' + what); },
+};
+</script>
+<script src="${basename(program)}"></script>
+</body></html>`;
+
+const server = await serve(dirname(program), {'/': ['text/html; charset=utf-8', page_html]});
+const browser = await launch();
+let code = 1;
+try {
+  const page = await browser.context.newPage();
+  page.on('console', (message) => {
+    (message.type() === 'error' ? process.stderr : process.stdout).write(message.text() + '\n');
+  });
+  page.on('pageerror', (error) => {
+    process.stderr.write('page error: ' + error.message + '\n');
+  });
+  await page.goto(server.url);
+  await page.bringToFront();
+  await page.waitForFunction(() => window.bitmoraExit !== undefined, null, {timeout: LIMIT_MS, polling: 200});
+  code = await page.evaluate(() => window.bitmoraExit);
+} catch (error) {
+  process.stderr.write(`run_on_page: ${error.message}\n`);
+  code = 1;
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(code);

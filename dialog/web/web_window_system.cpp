@@ -47,7 +47,9 @@ EM_JS(int, page_selection_end, (int index), {
     return Math.max(element.selectionStart, element.selectionEnd);
 });
 EM_JS(void, page_set_selection, (int index, int start, int end), {
-    BitmoraPage.controls[index].setSelectionRange(start, end);
+    // As EM_SETSEL: a start after the end selects backward from it.
+    BitmoraPage.controls[index].setSelectionRange(Math.min(start, end), Math.max(start, end),
+                                                  start > end ? 'backward' : 'forward');
 });
 EM_JS(int, page_focused, (), { return BitmoraPage.focused(); });
 EM_JS(void, page_focus, (int index), { BitmoraPage.focus(index); });

@@ -325,7 +325,13 @@ TEST(RandomSession, InvariantsHoldAfterEveryAction) {
     }
 }
 
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 #ifdef _WIN32
+constexpr const char* REAL_SIDE = "Wine";
+#else
+constexpr const char* REAL_SIDE = "the page";
+#endif
+
 std::string difference(const Snapshot& want, const Snapshot& got) {
     std::ostringstream out;
     if (want.exists != got.exists) out << "  window exists: " << want.exists << " / " << got.exists << "\n";
@@ -348,14 +354,15 @@ std::string difference(const Snapshot& want, const Snapshot& got) {
     return out.str();
 }
 
-// The fake against the real dialog manager on the same actions.
+// The fake against the real dialog manager (Wine, or the page) on the same actions.
 std::string first_difference(const std::vector<Action>& actions) {
     std::vector<Snapshot> fake_shots, real_shots;
     run_checked(fake_driver(), actions, &fake_shots);
     run_checked(platform_driver(), actions, &real_shots);
     for (std::size_t i = 0; i < std::min(fake_shots.size(), real_shots.size()); ++i)
         if (!(fake_shots[i] == real_shots[i]))
-            return "after action " + std::to_string(i + 1) + " (fake / Wine):\n" + difference(fake_shots[i], real_shots[i]);
+            return "after action " + std::to_string(i + 1) + " (fake / " + REAL_SIDE + "):\n" +
+                   difference(fake_shots[i], real_shots[i]);
     if (fake_shots.size() != real_shots.size()) return "the sessions stopped after different actions";
     return "";
 }

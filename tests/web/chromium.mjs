@@ -13,8 +13,9 @@ const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.css': 'text/css', '.ico': 'image/x-icon', '.png': 'image/png'};
 
-// Serves `folder` (and `extra`, a map of path to [type, body]) until closed.
-export async function serve(folder, extra = {}) {
+// Serves `folder` (and `extra`, a map of path to [type, body], and
+// `mounts`, a map of path prefix to another folder) until closed.
+export async function serve(folder, extra = {}, mounts = {}) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     if (extra[path]) {
@@ -22,9 +23,12 @@ export async function serve(folder, extra = {}) {
       response.end(extra[path][1]);
       return;
     }
-    const file = normalize(join(folder, path.endsWith('/') ? path + 'index.html' : path));
+    let root = folder, rest = path;
+    for (const prefix of Object.keys(mounts))
+      if (path.startsWith(prefix)) [root, rest] = [mounts[prefix], path.slice(prefix.length)];
+    const file = normalize(join(root, rest.endsWith('/') ? rest + 'index.html' : rest));
     try {
-      if (!file.startsWith(normalize(folder)) || !statSync(file).isFile()) throw new Error('no file');
+      if (!file.startsWith(normalize(root)) || !statSync(file).isFile()) throw new Error('no file');
       response.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store'});
       response.end(readFileSync(file));

@@ -2,6 +2,7 @@
 // a page in headless Chromium; prints what it prints and exits with its code.
 //   node tests/web/run_on_page.mjs build/web/tests/scenarios/scenario_tests.js [args...]
 import {basename, dirname, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {launch, serve} from './chromium.mjs';
 
 const program = resolve(process.argv[2]);
@@ -22,7 +23,10 @@ var Module = {
 <script src="${basename(program)}"></script>
 </body></html>`;
 
-const server = await serve(dirname(program), {'/': ['text/html; charset=utf-8', page_html]});
+// The page's icons, as the site has them.
+const icons = resolve(dirname(fileURLToPath(import.meta.url)), '../../resources/icons');
+const server = await serve(dirname(program), {'/': ['text/html; charset=utf-8', page_html],
+  '/favicon.ico': ['image/x-icon', '']}, {'/icons/': icons});
 const browser = await launch();
 let code = 1;
 try {

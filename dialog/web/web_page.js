@@ -55,8 +55,35 @@ var BitmoraPage = (function () {
   }
   function isEdit(element) { return element && element.tagName === 'INPUT' && element.type === 'text'; }
 
-  // The template font's metrics, as the dialog manager takes them: the
-  // average width of the 52 Latin letters and the font's full height.
+  // The Windows fonts behind the shell dialog font, and the base units that
+  // Windows gives it at 8 points and 96 dpi, for a browser that has none of
+  // them: the controls then stand where the Windows program has them, and a
+  // font of nearly the same widths draws the texts.
+  var SHELL_FONTS = ['MS Shell Dlg', 'Tahoma', 'Microsoft Sans Serif'];
+  var SHELL_UNITS_8PT = {x: 6, y: 13};
+
+  function installed(family, px) {
+    var context = document.createElement('canvas').getContext('2d');
+    var sample = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+    context.font = px + 'px monospace';
+    var fallback = context.measureText(sample).width;
+    context.font = px + 'px "' + family + '", monospace';
+    return context.measureText(sample).width !== fallback;
+  }
+
+  // The base units of the template's font: measured when the browser has
+  // the font, else as Windows has them.
+  function baseUnits(name, pointSize, px, font) {
+    var shell = /^ms shell dlg/i.test(name);
+    var families = shell ? SHELL_FONTS : [name];
+    for (var i = 0; i < families.length; ++i)
+      if (installed(families[i], px)) return measureBaseUnits(px + 'px "' + families[i] + '"');
+    if (shell && pointSize === 8) return SHELL_UNITS_8PT;
+    return measureBaseUnits(font);
+  }
+
+  // A font's metrics as the dialog manager takes them: the average width of
+  // the 52 Latin letters and the font's full height.
   function measureBaseUnits(font) {
     var canvas = document.createElement('canvas');
     var context = canvas.getContext('2d');
@@ -81,8 +108,9 @@ var BitmoraPage = (function () {
 
   page.createDialog = function (caption, x, y, width, height, fontName, pointSize) {
     page.destroyDialog();
-    var font = Math.round(pointSize * 96 / 72) + 'px ' + fontFamily(fontName);
-    var base = measureBaseUnits(font);
+    var px = Math.round(pointSize * 96 / 72);
+    var font = px + 'px ' + fontFamily(fontName);
+    var base = baseUnits(fontName, pointSize, px, font);
     page.baseX = base.x;
     page.baseY = base.y;
 
@@ -194,7 +222,6 @@ var BitmoraPage = (function () {
       element = document.createElement('legend');
       element.textContent = text;
       box.appendChild(element);
-      box.dataset.controlId = id;
     } else if (className === 'button' && type === BS_AUTORADIOBUTTON && (style & BS_PUSHLIKE)) {
       element = box = document.createElement('input');
       element.type = 'radio';
@@ -223,7 +250,8 @@ var BitmoraPage = (function () {
       element.textContent = text;
       element.id = 'bm-static-' + index;
     }
-    element.dataset.controlId = id;
+    // The control's element carries its id; a group box's is the fieldset.
+    (box.tagName === 'FIELDSET' ? box : element).dataset.controlId = id;
     element.dataset.index = index;
     element.dataset.style = style >>> 0;
     if (name && element.tagName === 'INPUT' && element.type === 'text') element.setAttribute('aria-label', name);

@@ -160,6 +160,7 @@ var BitmoraPage = (function () {
     root.addEventListener('keydown', onKeyDown);
     root.addEventListener('beforeinput', onBeforeInput);
     root.addEventListener('focusout', function (event) {
+      page.lastFocus = indexOf(event.target);
       if (isEdit(event.target)) push(KILL_FOCUS, indexOf(event.target));
     });
     root.addEventListener('focusin', function (event) {
@@ -177,6 +178,7 @@ var BitmoraPage = (function () {
     page.root = root;
     page.client = client;
     page.controls = [];
+    page.lastFocus = -1;  // the control that had the focus when it left the dialog
     document.title = caption;
     (document.getElementById('bitmora') || document.body).appendChild(root);
   };

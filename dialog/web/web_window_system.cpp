@@ -73,6 +73,11 @@ EM_JS(int, page_open_box, (const char* text, int text_length, const char* captio
                                UTF8ToString(icon), UTF8ToString(mode));
 });
 EM_JS(void, page_close_box, (int number), { BitmoraPage.closeBox(number); });
+EM_JS(int, page_focus_lost, (), {
+    // Nothing has the focus: a box that had it has just gone.
+    var active = document.activeElement;
+    return !active || active === document.body ? BitmoraPage.lastFocus : -1;
+});
 EM_JS(void, page_ended, (int code), { BitmoraPage.ended(code); });
 // clang-format on
 
@@ -423,7 +428,13 @@ void WebWindowSystem::close_box(int number) {
     page_close_box(number);
     answered_boxes_.erase(std::remove(answered_boxes_.begin(), answered_boxes_.end(), number), answered_boxes_.end());
     // Closing it gives the dialog the activation back, and the focus.
-    if (dialog_ && !active_) activate(true);
+    if (dialog_ && !active_) {
+        activate(true);
+    } else if (WebControl* last = control_at(page_focus_lost())) {
+        // The user had clicked this box after the dialog: the focus goes back
+        // to the control that had it last.
+        if (can_take_focus(last)) set_focus(last);
+    }
 }
 
 void WebWindowSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {

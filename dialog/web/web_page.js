@@ -157,6 +157,21 @@ var BitmoraPage = (function () {
     client.style.height = mul(height, base.y, 8) + 'px';
     root.append(bar, client);
 
+    // A press on what takes no focus (a static text, a group box, the
+    // background, the title bar, a disabled control) leaves the focus where
+    // it is, as in the dialog manager; a dialog that had lost the focus to
+    // the rest of the page gets it back on the control that had it.
+    root.addEventListener('mousedown', function (event) {
+      var target = event.target;
+      var takesFocus = (target.tagName === 'INPUT' || target.tagName === 'BUTTON') && !target.disabled &&
+          target.dataset.index !== undefined;
+      if (takesFocus || target.closest('.bm-radio')) return;
+      event.preventDefault();
+      if (!root.contains(document.activeElement) && page.lastFocus >= 0 && !Object.keys(page.boxes).length) {
+        var last = page.controls[page.lastFocus];
+        if (last && !last.disabled) last.focus({preventScroll: true});
+      }
+    });
     root.addEventListener('keydown', onKeyDown);
     root.addEventListener('beforeinput', onBeforeInput);
     root.addEventListener('focusout', function (event) {
@@ -258,7 +273,7 @@ var BitmoraPage = (function () {
     element.dataset.style = style >>> 0;
     if (name && element.tagName === 'INPUT' && element.type === 'text') element.setAttribute('aria-label', name);
     if (element.disabled !== undefined) element.disabled = (style & WS_DISABLED) !== 0;
-    if (element.tabIndex !== undefined) element.tabIndex = (style & WS_TABSTOP) ? 0 : -1;
+    if (element.tagName === 'INPUT' || element.tagName === 'BUTTON') element.tabIndex = (style & WS_TABSTOP) ? 0 : -1;
     box.classList.add('bm-control');
     place(box, x, y, width, height);
     page.controls[index] = element;

@@ -273,7 +273,10 @@ var BitmoraPage = (function () {
     element.dataset.style = style >>> 0;
     if (name && element.tagName === 'INPUT' && element.type === 'text') element.setAttribute('aria-label', name);
     if (element.disabled !== undefined) element.disabled = (style & WS_DISABLED) !== 0;
-    if (element.tagName === 'INPUT' || element.tagName === 'BUTTON') element.tabIndex = (style & WS_TABSTOP) ? 0 : -1;
+    // Only tab stops are in the page's own tab order; the rest can still be
+    // focused by the program, as the dialog manager's arrow keys focus even a
+    // static text. A press of the mouse never focuses what takes no focus.
+    element.tabIndex = (style & WS_TABSTOP) ? 0 : -1;
     box.classList.add('bm-control');
     place(box, x, y, width, height);
     page.controls[index] = element;

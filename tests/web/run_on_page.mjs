@@ -17,6 +17,9 @@ var Module = {
   print: function (text) { console.log(text); },
   printErr: function (text) { console.error(text); },
   onExit: function (code) { window.bitmoraExit = code; },
+  // The runner's BITMORA_ variables (a random session's seed) reach the program.
+  preRun: [function () { Object.assign(Module.ENV, ${JSON.stringify(Object.fromEntries(
+    Object.entries(process.env).filter(([name]) => name.startsWith('BITMORA_'))))}); }],
   onAbort: function (what) { window.bitmoraExit = 134; console.error('aborted: ' + what); },
 };
 </script>

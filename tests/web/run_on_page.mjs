@@ -11,6 +11,7 @@ const LIMIT_MS = Number(process.env.BITMORA_PAGE_TIMEOUT_MS || 840000);
 
 const page_html = `<!doctype html><html><head><meta charset="utf-8"><title>test</title></head><body>
 <main id="bitmora"></main>
+<section id="bitmora-ended" hidden><p class="bm-ended-status"></p></section>
 <script>
 var Module = {
   arguments: ${JSON.stringify(args)},
@@ -18,7 +19,7 @@ var Module = {
   printErr: function (text) { console.error(text); },
   onExit: function (code) { window.bitmoraExit = code; },
   // The runner's BITMORA_ variables (a random session's seed) reach the program.
-  preRun: [function () { Object.assign(Module.ENV, ${JSON.stringify(Object.fromEntries(
+  preRun: [function () { if (Module.ENV) Object.assign(Module.ENV, ${JSON.stringify(Object.fromEntries(
     Object.entries(process.env).filter(([name]) => name.startsWith('BITMORA_'))))}); }],
   onAbort: function (what) { window.bitmoraExit = 134; console.error('aborted: ' + what); },
 };
@@ -44,6 +45,12 @@ try {
   await page.bringToFront();
   await page.waitForFunction(() => window.bitmoraExit !== undefined, null, {timeout: LIMIT_MS, polling: 200});
   code = await page.evaluate(() => window.bitmoraExit);
+  const ended = await page.evaluate(() => {
+    const section = document.getElementById('bitmora-ended');
+    return section && !section.hidden ? section.textContent.trim() : '';
+  });
+  if (ended) console.log(`ended: ${ended}`);
+  console.log(`exit status ${code}`);
 } catch (error) {
   process.stderr.write(`run_on_page: ${error.message}\n`);
   code = 1;

@@ -38,12 +38,13 @@ try {
   page.on('console', (message) => {
     (message.type() === 'error' ? process.stderr : process.stdout).write(message.text() + '\n');
   });
-  page.on('pageerror', (error) => {
-    process.stderr.write('page error: ' + error.message + '\n');
-  });
+  // A script error on the page ends the run at once: the program cannot go on.
+  const broken = new Promise((_, reject) => page.on('pageerror', (error) => reject(new Error('page error: ' + error.message))));
+  broken.catch(() => {});  // answered by the race below, whenever it comes
   await page.goto(server.url);
   await page.bringToFront();
-  await page.waitForFunction(() => window.bitmoraExit !== undefined, null, {timeout: LIMIT_MS, polling: 200});
+  await Promise.race([broken,
+    page.waitForFunction(() => window.bitmoraExit !== undefined, null, {timeout: LIMIT_MS, polling: 200})]);
   code = await page.evaluate(() => window.bitmoraExit);
   const ended = await page.evaluate(() => {
     const section = document.getElementById('bitmora-ended');

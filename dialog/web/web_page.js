@@ -55,38 +55,22 @@ var BitmoraPage = (function () {
   }
   function isEdit(element) { return element && element.tagName === 'INPUT' && element.type === 'text'; }
 
-  // The Windows fonts behind the shell dialog font, and the base units that
-  // Windows gives it at 8 points and 96 dpi, for a browser that has none of
-  // them: the controls then stand where the Windows program has them, and a
-  // font of nearly the same widths draws the texts.
-  var SHELL_FONTS = ['MS Shell Dlg', 'Tahoma', 'Microsoft Sans Serif'];
-  var SHELL_UNITS_8PT = {x: 6, y: 13};
+  // "MS Shell Dlg" is a name that Windows maps to its own dialog font; no
+  // browser has it under that name. Its base units at 96 dpi are fixed by
+  // Windows (6 by 13 at 8 points), so the controls stand where the Windows
+  // program has them, and a font of nearly the same widths draws the texts.
+  // Any other font is measured.
+  var SHELL_FONT_UNITS = {8: {x: 6, y: 13}};
 
-  function installed(family, px) {
-    var context = document.createElement('canvas').getContext('2d');
-    var sample = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
-    context.font = px + 'px monospace';
-    var fallback = context.measureText(sample).width;
-    context.font = px + 'px "' + family + '", monospace';
-    return context.measureText(sample).width !== fallback;
-  }
-
-  // The base units of the template's font: measured when the browser has
-  // the font, else as Windows has them.
-  function baseUnits(name, pointSize, px, font) {
-    var shell = /^ms shell dlg/i.test(name);
-    var families = shell ? SHELL_FONTS : [name];
-    for (var i = 0; i < families.length; ++i)
-      if (installed(families[i], px)) return measureBaseUnits(px + 'px "' + families[i] + '"');
-    if (shell && pointSize === 8) return SHELL_UNITS_8PT;
+  function baseUnits(name, pointSize, font) {
+    if (/^ms shell dlg/i.test(name) && SHELL_FONT_UNITS[pointSize]) return SHELL_FONT_UNITS[pointSize];
     return measureBaseUnits(font);
   }
 
   // A font's metrics as the dialog manager takes them: the average width of
   // the 52 Latin letters and the font's full height.
   function measureBaseUnits(font) {
-    var canvas = document.createElement('canvas');
-    var context = canvas.getContext('2d');
+    var context = document.createElement('canvas').getContext('2d');
     context.font = font;
     var letters = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
     var metrics = context.measureText(letters);
@@ -110,7 +94,7 @@ var BitmoraPage = (function () {
     page.destroyDialog();
     var px = Math.round(pointSize * 96 / 72);
     var font = px + 'px ' + fontFamily(fontName);
-    var base = baseUnits(fontName, pointSize, px, font);
+    var base = baseUnits(fontName, pointSize, font);
     page.baseX = base.x;
     page.baseY = base.y;
 
@@ -195,7 +179,12 @@ var BitmoraPage = (function () {
     page.controls = [];
     page.lastFocus = -1;  // the control that had the focus when it left the dialog
     document.title = caption;
-    (document.getElementById('bitmora') || document.body).appendChild(root);
+  };
+
+  // The dialog joins the page once its controls hold their first values:
+  // writing them into a detached tree costs no layout.
+  page.attachDialog = function () {
+    if (page.root && !page.root.isConnected) (document.getElementById('bitmora') || document.body).appendChild(page.root);
   };
 
   function place(element, x, y, width, height) {

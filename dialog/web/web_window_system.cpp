@@ -25,6 +25,7 @@ EM_JS(void, page_add_control, (int index, int id, const char* class_name, const 
 });
 EM_JS(void, page_name_control, (int id, const char* name), { BitmoraPage.names[id] = UTF8ToString(name); });
 EM_JS(void, page_destroy_dialog, (), { BitmoraPage.destroyDialog(); });
+EM_JS(void, page_attach_dialog, (), { BitmoraPage.attachDialog(); });
 EM_JS(void, page_show, (const char* state), { BitmoraPage.show(UTF8ToString(state)); });
 EM_JS(int, page_show_state_is, (const char* state), {
     return BitmoraPage.root && BitmoraPage.root.dataset.showState === UTF8ToString(state) ? 1 : 0;
@@ -202,6 +203,7 @@ WindowHandle WebWindowSystem::create_dialog(int id, DialogRecord& record) {
     WebDialog* created = dialog_.get();
     dialog_window_init(record, created);
     if (dialog_.get() != created) return nullptr;  // destroyed while being initialised
+    page_attach_dialog();
     // The default focus: the first tab stop, an edit with its text selected.
     for (auto& control : dialog_->controls)
         if ((control->style & STYLE_TABSTOP) && can_take_focus(control.get())) {

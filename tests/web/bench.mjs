@@ -6,7 +6,10 @@
 //   - a key typed into the value field to every bit field updated.
 //   node tests/web/bench.mjs build/web/site
 import {gzipSync} from 'node:zlib';
-import {readdirSync, readFileSync, statSync} from 'node:fs';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:net';
+import {spawn} from 'node:child_process';
+import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {launch, serve} from './chromium.mjs';
 
@@ -26,11 +29,33 @@ function files(folder) {
   });
 }
 
-// Records, in the page, the time from the start of navigation to `ready`.
+function freePort() {
+  return new Promise((done) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => done(port));
+    });
+  });
+}
+
+async function reachable(url) {
+  try {
+    return (await fetch(url)).ok;
+  } catch {
+    return false;
+  }
+}
+
+// Records, in the page, the time from the start of navigation to `ready`,
+// laid out (a control can take input only once the page has its layout).
 const readiness = (condition) => `
   (function poll() {
-    if (${condition}) window.bitmoraReady = performance.now();
-    else requestAnimationFrame(poll);
+    if (${condition}) {
+      document.body.getBoundingClientRect();
+      window.bitmoraReady = performance.now();
+    } else {
+      requestAnimationFrame(poll);
+    }
   })();`;
 
 const server = await serve(site);
@@ -47,7 +72,17 @@ try {
   const staticPage = `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Bitmora</title>
 <link rel="icon" href="icons/number.ico"><link rel="stylesheet" href="bitmora.css"></head>
 <body><main id="bitmora">${dialog}</main></body></html>`;
-  const twin = await serve(site, {'/static.html': ['text/html; charset=utf-8', staticPage]});
+  // Both pages from one copy of the site, served by Python's http.server in
+  // a process of its own, as tools/run --web serves the site.
+  const folder = mkdtempSync(join(tmpdir(), 'bitmora-bench-'));
+  cpSync(site, folder, {recursive: true});
+  writeFileSync(join(folder, 'static.html'), staticPage);
+  const port = await freePort();
+  const python = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, String(port)],
+    {stdio: 'ignore'});
+  const base = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100 && !(await reachable(base)); ++i) await new Promise((r) => setTimeout(r, 100));
+  const twin = {url: base, close: async () => { python.kill(); rmSync(folder, {recursive: true, force: true}); }};
 
   const loadTimes = async (url, condition) => {
     const times = [];
@@ -62,8 +97,8 @@ try {
     return median(times);
   };
   const staticMs = await loadTimes(twin.url + 'static.html',
-    "document.querySelectorAll('[data-control-id]').length === 28 && document.readyState === 'complete'");
-  const siteMs = await loadTimes(server.url,
+    "document.querySelectorAll('[data-control-id]').length === 28");
+  const siteMs = await loadTimes(twin.url,
     "document.activeElement && document.activeElement.dataset && document.activeElement.dataset.controlId === '30002'");
   await twin.close();
 

@@ -6,7 +6,7 @@ var BitmoraPage = (function () {
   'use strict';
 
   // Event kinds, as the side reads them.
-  var CLICKED = 1, SET_FOCUS = 2, KILL_FOCUS = 3, INPUT = 4, KEY = 5, BOX_OK = 6, CLOSE = 7;
+  var CLICKED = 1, SET_FOCUS = 2, KILL_FOCUS = 3, INPUT = 4, KEY = 5, BOX_OK = 6, CLOSE = 7, ACTIVATE = 8;
   var EDIT_LIMIT = 30000;  // what a user may type or paste into an edit
   var KEYS = {Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, F4: 0x73};
 
@@ -147,6 +147,9 @@ var BitmoraPage = (function () {
     // the rest of the page gets it back on the control that had it.
     root.addEventListener('mousedown', function (event) {
       var target = event.target;
+      // A user's press on the dialog while a box is open makes the dialog
+      // the active window again, as a click on it does on Windows.
+      if (event.isTrusted && Object.keys(page.boxes).length) push(ACTIVATE, 1);
       var takesFocus = (target.tagName === 'INPUT' || target.tagName === 'BUTTON') && !target.disabled &&
           target.dataset.index !== undefined;
       if (takesFocus || target.closest('.bm-radio')) return;
@@ -442,6 +445,9 @@ var BitmoraPage = (function () {
     ok.className = 'bm-button bm-default';
     ok.textContent = 'OK';
     ok.addEventListener('click', function () { push(BOX_OK, number); });
+    box.addEventListener('mousedown', function (event) {
+      if (event.isTrusted) push(ACTIVATE, 0);  // the box is the active window now
+    });
     box.addEventListener('keydown', function (event) {
       // The box's one button answers Enter, Space and Esc; Tab stays in it.
       if (event.key === 'Escape' || event.key === 'Enter') {

@@ -368,6 +368,18 @@ void WebWindowSystem::dispatch(const PageEvent& event) {
             break;
         }
         case PageEvent::box_ok: answered_boxes_.push_back(event.target); break;
+        case PageEvent::activate:
+            // A press on the dialog or on a box: the window pressed becomes
+            // the active one. The focus is where the press put it.
+            if (dialog_ && event.target && !active_) {
+                active_ = true;
+                saved_focus_ = nullptr;
+                if (dialog_->record) dialog_window_activate(*dialog_->record, true);
+            } else if (dialog_ && !event.target && active_) {
+                active_ = false;
+                if (dialog_->record) dialog_window_activate(*dialog_->record, false);
+            }
+            break;
         case PageEvent::close:
             if (dialog_ && close_item_enabled_) click_cancel();
             break;
@@ -430,11 +442,10 @@ void WebWindowSystem::close_box(int number) {
     page_close_box(number);
     answered_boxes_.erase(std::remove(answered_boxes_.begin(), answered_boxes_.end(), number), answered_boxes_.end());
     // Closing it gives the dialog the activation back, and the focus.
-    if (dialog_ && !active_) {
-        activate(true);
-    } else if (WebControl* last = control_at(page_focus_lost())) {
-        // The user had clicked this box after the dialog: the focus goes back
-        // to the control that had it last.
+    if (dialog_ && !active_) activate(true);
+    if (WebControl* last = control_at(page_focus_lost())) {
+        // The user had pressed this box after the dialog: the focus goes
+        // back to the control that had it last.
         if (can_take_focus(last)) set_focus(last);
     }
 }

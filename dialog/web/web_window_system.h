@@ -30,9 +30,9 @@ struct WebDialog {
 
 // One event the page queued.
 struct PageEvent {
-    enum Kind { none = 0, clicked = 1, set_focus = 2, kill_focus = 3, input = 4, key = 5, box_ok = 6, close = 7 };
+    enum Kind { none = 0, clicked = 1, set_focus = 2, kill_focus = 3, input = 4, key = 5, box_ok = 6, close = 7, activate = 8 };
     Kind kind = none;
-    int target = 0;  // the control's index, the key, or the box number
+    int target = 0;  // the control's index, the key, the box number, or 1 to activate and 0 to deactivate
     bool shift = false;
     bool alt = false;
 };

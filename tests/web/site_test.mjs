@@ -136,6 +136,20 @@ try {
   await page.keyboard.press('Enter');
   await excess.waitFor({state: 'detached'});
 
+  // The dialog keeps working under an open box: a press on it makes it the
+  // active window, Tab moves on, and the box's OK leaves the focus there.
+  await value.click();
+  await page.keyboard.press('End');
+  await page.keyboard.type('q');
+  const open = page.getByRole('alertdialog');
+  await open.waitFor();
+  await value.click();
+  await page.keyboard.press('Tab');
+  check(await focusedId(page) === 1008, 'Tab works in the dialog while a box is open');
+  await open.getByRole('button', {name: 'OK'}).click();
+  await open.waitFor({state: 'detached'});
+  check(await focusedId(page) === 1008, 'the box closed, the focus stays with the control that had it last');
+
   // Romanian, then Esc ends the program; the page offers to start again.
   await page.getByRole('radio', {name: 'Romanian'}).click();
   check(await page.getByRole('group', {name: 'VALOARE'}).count() === 1, 'ro: the group box reads VALOARE');

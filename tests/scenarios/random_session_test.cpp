@@ -4,7 +4,8 @@
 // and arrows, every box answered), with the program's invariants checked
 // after every action. In the Windows build the same seed, shorter, runs
 // against the fake and then in Wine's dialog manager, and the dialog state
-// after every action must be the same in both. The seed is printed
+// after every action must be the same in both; in the web build the same
+// comparison runs against the page. The seed is printed
 // (BITMORA_SEED picks another); a failure prints the shortest action list
 // that still shows it.
 #include <gtest/gtest.h>

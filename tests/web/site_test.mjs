@@ -136,6 +136,37 @@ try {
   await page.keyboard.press('Enter');
   await excess.waitFor({state: 'detached'});
 
+  // A number field refuses a typed letter without a word, but takes it
+  // pasted (then corrects it, with its box); a paste notifies at once.
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: new URL(server.url).origin});
+  const low = page.getByRole('textbox', {name: 'bits 7..0'});
+  await low.click();
+  const before = await low.inputValue();
+  await page.keyboard.type('a');
+  check(await low.inputValue() === before && await page.getByRole('alertdialog').count() === 0,
+    'a letter typed into a bit field is refused');
+  await value.click({clickCount: 3});
+  await page.evaluate(() => navigator.clipboard.writeText('100'));
+  await page.keyboard.press('Control+V');
+  await page.waitForFunction(() => document.querySelector('[aria-label="bits 7..0"]').value === '01100100', null, {timeout: 5000})
+    .then(() => check(true, 'pasting 100 into the value field shows 01100100'),
+      () => check(false, 'pasting 100 into the value field shows 01100100'));
+  await low.click({clickCount: 3});
+  await page.evaluate(() => navigator.clipboard.writeText('1a'));
+  await page.keyboard.press('Control+V');
+  const pasted = page.getByRole('alertdialog');
+  await pasted.waitFor();
+  check(/Invalid input for bit/.test(await pasted.innerText()), 'a letter pasted into a bit field is taken, then corrected with its box');
+  await page.keyboard.press('Enter');
+  await pasted.waitFor({state: 'detached'});
+
+  // The arrow keys move through a radio group and choose.
+  await page.getByRole('radio', {name: '2', exact: true}).focus();
+  await page.keyboard.press('ArrowDown');
+  check(await focusedId(page) === 1017 && await page.getByRole('radio', {name: '4', exact: true}).isChecked(),
+    'ArrowDown moves from kind 2 to kind 4 and checks it');
+  check(await page.locator('[data-control-id="1021"]').innerText() === 'Integer(4)', 'and kind 4 is shown');
+
   // The dialog keeps working under an open box: a press on it makes it the
   // active window, Tab moves on, and the box's OK leaves the focus there.
   await value.click();

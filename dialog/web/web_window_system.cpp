@@ -26,6 +26,10 @@ EM_JS(void, page_add_control, (int index, int id, const char* class_name, const 
 EM_JS(void, page_name_control, (int id, const char* name), { BitmoraPage.names[id] = UTF8ToString(name); });
 EM_JS(void, page_destroy_dialog, (), { BitmoraPage.destroyDialog(); });
 EM_JS(void, page_attach_dialog, (), { BitmoraPage.attachDialog(); });
+EM_JS(void, page_enable_close, (int enabled), {
+    var close = BitmoraPage.root && BitmoraPage.root.querySelector('.bm-close');
+    if (close) close.disabled = !enabled;
+});
 EM_JS(void, page_show, (const char* state), { BitmoraPage.show(UTF8ToString(state)); });
 EM_JS(int, page_show_state_is, (const char* state), {
     return BitmoraPage.root && BitmoraPage.root.dataset.showState === UTF8ToString(state) ? 1 : 0;
@@ -263,7 +267,11 @@ void WebWindowSystem::set_button_image(WindowHandle window, int id, IconHandle i
         page_set_icon(button->index, icon ? icon_urls_[*static_cast<int*>(icon)].c_str() : "");
 }
 
-void WebWindowSystem::enable_close_item(WindowHandle, bool enabled) { close_item_enabled_ = enabled; }
+void WebWindowSystem::enable_close_item(WindowHandle window, bool enabled) {
+    if (!dialog_ || window != dialog_.get()) return;
+    close_item_enabled_ = enabled;
+    page_enable_close(enabled);
+}
 
 WindowHandle WebWindowSystem::control(WindowHandle window, int id) {
     if (!dialog_ || window != dialog_.get()) return nullptr;

@@ -2,10 +2,10 @@
 // nobody wrote by hand (any character typed, deleting, pasting texts of up
 // to 30,000 characters, every button clicked, the focus moved by mouse, Tab
 // and arrows, every box answered), with the program's invariants checked
-// after every action. In the Windows and GTK builds the same seed, shorter,
-// runs against the fake and then in the real window system (Wine's dialog
-// manager, or the GTK side), and the dialog state after every action must
-// be the same in both. The seed is printed
+// after every action. In the Windows, GTK and web builds the same seed,
+// shorter, runs against the fake and then in the real window system (Wine's
+// dialog manager, the GTK side, or the page), and the dialog state after
+// every action must be the same in both. The seed is printed
 // (BITMORA_SEED picks another); a failure prints the shortest action list
 // that still shows it.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@
 
 // The drivers over a real window system run a shorter session, and the same
 // actions against the fake, to compare.
-#if defined(_WIN32) || defined(BITMORA_GTK_DRIVER)
+#if defined(_WIN32) || defined(BITMORA_GTK_DRIVER) || defined(__EMSCRIPTEN__)
 #define BITMORA_REAL_WINDOW_SYSTEM 1
 #endif
 
@@ -396,7 +396,7 @@ std::string difference(const Snapshot& want, const Snapshot& got) {
     return out.str();
 }
 
-// The fake against the real dialog manager on the same actions.
+// The fake against the real dialog manager (Wine, or the page) on the same actions.
 std::string first_difference(const std::vector<Action>& actions) {
     std::vector<Snapshot> fake_shots, real_shots;
     run_checked(fake_driver(), actions, &fake_shots);

@@ -1,0 +1,14 @@
+// The page's entry point: the browser side installed and described, then the
+// program's whole run. The loop waits for the page's events without blocking
+// the browser, so main ends only when the dialog has ended.
+#include "app/bitmora_app.h"
+#include "app/web_page_setup.h"
+
+int main() {
+    static bitmora::WebWindowSystem web;
+    bitmora::describe_page(web);
+    bitmora::install_window_system(&web);
+    const int code = bitmora::bitmora_main(bitmora::ShowState::normal);
+    web.show_ended(code);
+    return code;
+}

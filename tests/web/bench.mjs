@@ -1,0 +1,163 @@
+// The page's figures, side by side in one headless Chromium (a benchmark,
+// not a test: it prints, it does not judge):
+//   - load to the dialog ready for input, against a static page with the
+//     same 28 controls and no script;
+//   - the whole site's transfer size, gzipped;
+//   - a key typed into the value field to every bit field updated.
+//   node tests/web/bench.mjs build/web/site
+import {gzipSync} from 'node:zlib';
+import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {createServer} from 'node:net';
+import {spawn} from 'node:child_process';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {launch, serve} from './chromium.mjs';
+
+const site = resolve(process.argv[2] || 'build/web/site');
+const LOADS = 15;
+const KEYS = 200;
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+function files(folder) {
+  return readdirSync(folder).flatMap((name) => {
+    const path = join(folder, name);
+    return statSync(path).isDirectory() ? files(path) : [path];
+  });
+}
+
+function freePort() {
+  return new Promise((done) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const {port} = probe.address();
+      probe.close(() => done(port));
+    });
+  });
+}
+
+async function reachable(url) {
+  try {
+    return (await fetch(url)).ok;
+  } catch {
+    return false;
+  }
+}
+
+// Records, in the page, the time from the start of navigation to `ready`,
+// laid out (a control can take input only once the page has its layout).
+const readiness = (condition) => `
+  (function poll() {
+    if (${condition}) {
+      document.body.getBoundingClientRect();
+      window.bitmoraReady = performance.now();
+    } else {
+      requestAnimationFrame(poll);
+    }
+  })();`;
+
+const server = await serve(site);
+const browser = await launch({width: 640, height: 480});
+try {
+  const {context} = browser;
+
+  // The static twin: the dialog as the program left it, without a script.
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
+  const dialog = await page.evaluate(() => document.querySelector('.bm-window').outerHTML);
+  await page.close();
+  const staticPage = `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Bitmora</title>
+<link rel="icon" href="icons/number.ico"><link rel="stylesheet" href="bitmora.css"></head>
+<body><main id="bitmora">${dialog}</main></body></html>`;
+  // Both pages from one copy of the site, served by Python's http.server in
+  // a process of its own, as tools/run --web serves the site.
+  const folder = mkdtempSync(join(tmpdir(), 'bitmora-bench-'));
+  cpSync(site, folder, {recursive: true});
+  writeFileSync(join(folder, 'static.html'), staticPage);
+  const port = await freePort();
+  const python = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, String(port)],
+    {stdio: 'ignore'});
+  const base = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100 && !(await reachable(base)); ++i) await new Promise((r) => setTimeout(r, 100));
+  const twin = {url: base, close: async () => { python.kill(); rmSync(folder, {recursive: true, force: true}); }};
+
+  const loadTimes = async (url, condition) => {
+    const times = [];
+    for (let i = 0; i < LOADS; ++i) {
+      const tab = await context.newPage();
+      await tab.addInitScript(`document.addEventListener('DOMContentLoaded', () => {${readiness(condition)}});`);
+      await tab.goto(url);
+      await tab.waitForFunction(() => window.bitmoraReady !== undefined);
+      times.push(await tab.evaluate(() => window.bitmoraReady));
+      await tab.close();
+    }
+    return median(times);
+  };
+  const staticMs = await loadTimes(twin.url + 'static.html',
+    "document.querySelectorAll('[data-control-id]').length === 28");
+  const siteMs = await loadTimes(twin.url,
+    "document.activeElement && document.activeElement.dataset && document.activeElement.dataset.controlId === '30002'");
+  await twin.close();
+
+  // Transfer size: every file of the site, gzipped.
+  let raw = 0, gzipped = 0;
+  for (const file of files(site)) {
+    const bytes = readFileSync(file);
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, {level: 9}).length;
+  }
+
+  // Keystrokes. The program's share: an edit of the value field (the input
+  // event a key makes) to every bit field updated, timed in the page. And a
+  // real key end to end: its keydown to the page's next task after its input
+  // event, which includes the browser's own input handling.
+  const tab = await context.newPage();
+  await tab.goto(server.url);
+  await tab.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
+  await tab.getByRole('radio', {name: '8', exact: true}).click();
+  const value = tab.getByRole('textbox', {name: 'value', exact: true});
+  await value.click({clickCount: 3});
+  await tab.keyboard.type('1');
+  const programMs = await tab.evaluate(async (count) => {
+    const field = document.querySelector('[aria-label="value"]');
+    const low = document.querySelector('[aria-label="bits 7..0"]');
+    const times = [];
+    for (let i = 0; i < count; ++i) {
+      const before = low.value;
+      const start = performance.now();
+      BitmoraPage.edit(field, i % 2 ? '' : '2', i % 2 ? 'back' : 'type');
+      for (let spins = 0; low.value === before && spins < 10000; ++spins) await Promise.resolve();
+      times.push(performance.now() - start);
+    }
+    return times;
+  }, KEYS);
+  await tab.evaluate(() => {
+    window.keyLatencies = [];
+    let start = 0;
+    document.addEventListener('keydown', () => { start = performance.now(); }, true);
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => window.keyLatencies.push(performance.now() - start);
+    document.addEventListener('input', () => channel.port2.postMessage(0), true);
+  });
+  for (let i = 0; i < KEYS; ++i) await tab.keyboard.press(i % 2 ? 'Backspace' : '2');
+  const keyMs = await tab.evaluate(() => window.keyLatencies);
+  await value.click({clickCount: 3});
+  await tab.keyboard.type('-9');
+  const low = await tab.getByRole('textbox', {name: 'bits 7..0'}).inputValue();
+  const boxes = await tab.getByRole('alertdialog').count();
+  await tab.close();
+
+  console.log(`load to ready for input: page ${siteMs.toFixed(1)} ms, static page of 28 controls ${staticMs.toFixed(1)} ms, ` +
+    `ratio ${(siteMs / staticMs).toFixed(2)} (median of ${LOADS})`);
+  console.log(`transfer size: ${(gzipped / 1024).toFixed(1)} KB gzipped (${(raw / 1024).toFixed(1)} KB as stored)`);
+  console.log(`edit of the value field to all bit fields updated: median ${median(programMs).toFixed(3)} ms, ` +
+    `worst ${Math.max(...programMs).toFixed(3)} ms over ${programMs.length} edits`);
+  console.log(`real key, keydown to the next task after its input: median ${median(keyMs).toFixed(3)} ms ` +
+    `over ${keyMs.length} keys (then -9 typed: bits 7..0 ${low}, ${boxes} boxes open)`);
+} finally {
+  await browser.close();
+  await server.close();
+}

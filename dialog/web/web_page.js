@@ -376,7 +376,20 @@ var BitmoraPage = (function () {
       return;
     }
     if (event.altKey) return;
-    if (code >= 37 && code <= 40 && isEdit(event.target)) return;
+    if (code >= 37 && code <= 40 && isEdit(event.target)) {
+      // A one-line edit of the dialog manager: the caret moves one character
+      // from the selection's active end, Up as Left and Down as Right, and
+      // the selection goes unless Shift extends it.
+      event.preventDefault();
+      var edit = event.target, back = code === 37 || code === 38;
+      var backward = edit.selectionDirection === 'backward';
+      var anchor = backward ? edit.selectionEnd : edit.selectionStart;
+      var active = backward ? edit.selectionStart : edit.selectionEnd;
+      var caret = Math.max(0, Math.min(edit.value.length, active + (back ? -1 : 1)));
+      if (!event.shiftKey) anchor = caret;
+      edit.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret), caret < anchor ? 'backward' : 'forward');
+      return;
+    }
     event.preventDefault();
     push(KEY, code, event.shiftKey ? 1 : 0, 0);
   }

@@ -378,11 +378,14 @@ void WebWindowSystem::dispatch(const PageEvent& event) {
         case PageEvent::box_ok: answered_boxes_.push_back(event.target); break;
         case PageEvent::activate:
             // A press on the dialog or on a box: the window pressed becomes
-            // the active one. The focus is where the press put it.
+            // the active one. As in the dialog manager, a dialog made active
+            // gets its focus back first (wherever the press landed, a label
+            // or a disabled control too); then the focus goes to what the
+            // press focused, if anything.
             if (dialog_ && event.target && !active_) {
-                active_ = true;
-                saved_focus_ = nullptr;
-                if (dialog_->record) dialog_window_activate(*dialog_->record, true);
+                WebControl* pressed = control_at(page_focused());
+                activate(true);
+                if (pressed && dialog_ && control_at(page_focused()) != pressed) set_focus(pressed);
             } else if (dialog_ && !event.target && active_) {
                 active_ = false;
                 if (dialog_->record) dialog_window_activate(*dialog_->record, false);

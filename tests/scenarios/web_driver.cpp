@@ -20,6 +20,8 @@
 // clang-format off
 EM_JS(void, driver_focus, (int index), { BitmoraPage.controls[index].focus({preventScroll: true}); });
 EM_JS(void, driver_click, (int index), { BitmoraPage.controls[index].click(); });
+// A press of the mouse button on the dialog, before it focuses anything.
+EM_JS(void, driver_press, (), { if (Object.keys(BitmoraPage.boxes).length) BitmoraPage.push(8, 1); });
 EM_JS(void, driver_edit, (const char* text, int length, const char* how), {
     var element = document.activeElement;
     if (!element || element.tagName !== 'INPUT' || element.type !== 'text' || element.readOnly || element.disabled) return;
@@ -158,6 +160,7 @@ public:
 
     void click(int id) override {
         WebControl* control = system_.find(id);
+        if (control) press_on_dialog();
         if (!control || !enabled(id)) return;
         if (control->class_name == "edit") {
             click_at(id, -1);
@@ -174,6 +177,7 @@ public:
 
     void click_at(int id, int caret) override {
         WebControl* control = system_.find(id);
+        if (control) press_on_dialog();
         if (!control || control->class_name != "edit" || !enabled(id)) return;
         driver_focus(control->index);
         if (system_.focused_id() == id) {
@@ -181,6 +185,12 @@ public:
             system_.set_selection(edit, caret < 0 ? static_cast<int>(text(id).size()) : caret,
                                   caret < 0 ? static_cast<int>(text(id).size()) : caret);
         }
+        settle();
+    }
+
+    // A click anywhere on the dialog while a box is open activates it first.
+    void press_on_dialog() {
+        driver_press();
         settle();
     }
 

@@ -49,6 +49,23 @@ struct DialogTemplate {
 // A control's kind from its class and button style.
 ControlKind control_kind(const TemplateControl& control);
 
+// The dialog manager's group of controls that holds control `at` (of
+// `count`), in order: from the control with WS_GROUP at or before it to the
+// control before the next one, the list of controls taken as a circle (the
+// controls before the first WS_GROUP belong to the group that wraps round
+// from the last one). Arrow keys move within it, and an automatic radio
+// button checked clears the others of it. `starts_group(i)` tells whether
+// control i has WS_GROUP.
+template <typename StartsGroup>
+std::vector<int> dialog_group(int count, int at, StartsGroup starts_group) {
+    int first = at;
+    for (int step = 0; step < count && !starts_group(first); ++step) first = (first + count - 1) % count;
+    std::vector<int> members{first};
+    for (int next = (first + 1) % count; next != first && !starts_group(next); next = (next + 1) % count)
+        members.push_back(next);
+    return members;
+}
+
 // Parses the template bytes; false for a template that is cut short or malformed.
 bool parse_dialog_template(const unsigned char* bytes, std::size_t size, DialogTemplate& result);
 

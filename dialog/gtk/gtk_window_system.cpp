@@ -285,14 +285,8 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 
 std::vector<int> group_around(GtkDialogWindow* d, int at) {
     const auto& controls = d->controls;
-    const int count = static_cast<int>(controls.size());
-    auto starts_group = [&](int i) { return (controls[i]->style & STYLE_GROUP) != 0; };
-    int first = at;
-    for (int step = 0; step < count && !starts_group(first); ++step) first = (first + count - 1) % count;
-    std::vector<int> members{first};
-    for (int next = (first + 1) % count; next != first && !starts_group(next); next = (next + 1) % count)
-        members.push_back(next);
-    return members;
+    return dialog_group(static_cast<int>(controls.size()), at,
+                        [&](int i) { return (controls[static_cast<std::size_t>(i)]->style & STYLE_GROUP) != 0; });
 }
 
 void move_focus(GtkDialogWindow* d, bool backward) {

@@ -513,19 +513,11 @@ void WebWindowSystem::activate(bool active) {
     }
 }
 
-// The dialog-manager group that holds control `at`, in order: from the
-// control with WS_GROUP at or before it to the control before the next one,
-// the list of controls taken as a circle.
+// The dialog-manager group that holds control `at`.
 std::vector<int> WebWindowSystem::group_around(int at) const {
     const auto& controls = dialog_->controls;
-    const int count = static_cast<int>(controls.size());
-    auto starts_group = [&](int i) { return (controls[static_cast<std::size_t>(i)]->style & STYLE_GROUP) != 0; };
-    int first = at;
-    for (int step = 0; step < count && !starts_group(first); ++step) first = (first + count - 1) % count;
-    std::vector<int> members{first};
-    for (int next = (first + 1) % count; next != first && !starts_group(next); next = (next + 1) % count)
-        members.push_back(next);
-    return members;
+    return dialog_group(static_cast<int>(controls.size()), at,
+                        [&](int i) { return (controls[static_cast<std::size_t>(i)]->style & STYLE_GROUP) != 0; });
 }
 
 void WebWindowSystem::check_in_group(WebControl* radio) {

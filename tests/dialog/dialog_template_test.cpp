@@ -227,6 +227,21 @@ TEST(DialogTemplate, ControlKindsFromClassAndButtonStyle) {
     }
 }
 
+TEST(DialogTemplate, DialogManagerGroupsAreCircular) {
+    // Controls 0..6; WS_GROUP on 2 and 5. The controls before the first
+    // WS_GROUP belong to the group that wraps round from the last one.
+    const std::vector<bool> group_starts = {false, false, true, false, false, true, false};
+    auto group_of = [&](int at) {
+        return dialog_group(static_cast<int>(group_starts.size()), at, [&](int i) { return group_starts[i]; });
+    };
+    EXPECT_EQ(group_of(3), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(group_of(2), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(group_of(0), (std::vector<int>{5, 6, 0, 1}));
+    EXPECT_EQ(group_of(6), (std::vector<int>{5, 6, 0, 1}));
+    // Without any WS_GROUP the whole dialog is one group, from the control asked about.
+    EXPECT_EQ(dialog_group(3, 1, [](int) { return false; }), (std::vector<int>{1, 2, 0}));
+}
+
 // The control table: kinds in template order, the radio groups, and the
 // unnamed statics marked duplicate.
 class ControlTableTest : public ::testing::Test {

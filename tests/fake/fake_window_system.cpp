@@ -326,20 +326,11 @@ void FakeWindowSystem::click(int id) {
     notify(control, Notification::clicked);
 }
 
-// The indices of the dialog-manager group that holds `at`, in order: from
-// the control with WS_GROUP at or before it to the control before the next
-// one. The list of controls is a circle: the group before the first
-// WS_GROUP control goes on from the last control round to the first.
+// The dialog-manager group that holds control `at`.
 std::vector<int> FakeWindowSystem::group_around(int at) const {
     const auto& children = dialog_->children;
-    const int count = static_cast<int>(children.size());
-    auto starts_group = [&](int i) { return (children[i]->style & STYLE_GROUP) != 0; };
-    int first = at;
-    for (int step = 0; step < count && !starts_group(first); ++step) first = (first + count - 1) % count;
-    std::vector<int> members{first};
-    for (int next = (first + 1) % count; next != first && !starts_group(next); next = (next + 1) % count)
-        members.push_back(next);
-    return members;
+    return dialog_group(static_cast<int>(children.size()), at,
+                        [&](int i) { return (children[static_cast<std::size_t>(i)]->style & STYLE_GROUP) != 0; });
 }
 
 void FakeWindowSystem::check_in_group(FakeWindow* radio) {

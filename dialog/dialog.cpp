@@ -1,6 +1,7 @@
 #include "dialog/dialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "dialog/dialog_template.h"
 
@@ -366,6 +367,9 @@ void message_box(std::string_view text, std::string_view caption, BoxIcon icon, 
 
 int run_message_loop() { return window_system().run_message_loop(); }
 void post_quit(int code) { window_system().post_quit(code); }
-void exit_process(int code) { window_system().exit_process(code); }
+void exit_process(int code) {
+    window_system().exit_process(code);
+    std::abort();  // not reached: every side's exit_process ends the process
+}
 
 }  // namespace bitmora

@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "tests/fake/fake_window_system.h"
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/watched_side.h"
 
 namespace bitmora::testing {
 
@@ -27,12 +28,7 @@ public:
         }
         install_window_system(nullptr);
     }
-    int run_program(ShowState show_state) override {
-        install_window_system(&fake_);
-        int code = bitmora_main(show_state);
-        install_window_system(nullptr);
-        return code;
-    }
+    int run_program(ShowState show_state) override { return run_program_on(fake_, show_state); }
     void lose_template() override { fake_.template_available = false; }
 
     void click(int id) override { fake_.click(id); }

@@ -17,6 +17,7 @@
 #include "dialog/gtk/gtk_window_system.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/watched_side.h"
 
 namespace bitmora::testing {
 
@@ -58,21 +59,10 @@ guint keyval_of(int key, bool shift) {
 class GtkDriver;
 
 // The program's seam, unchanged except where a test needs to see or steer it.
-class GtkTestSystem : public GtkWindowSystem {
+class GtkTestSystem : public WatchedSide<GtkWindowSystem> {
 public:
     explicit GtkTestSystem(GtkDriver& driver) : driver_(driver) {}
 
-    bool template_available = true;
-    int quit_posts = 0;
-
-    bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override {
-        if (!template_available) return false;
-        return GtkWindowSystem::find_dialog_template(id, bytes, size);
-    }
-    void post_quit(int code) override {
-        ++quit_posts;
-        GtkWindowSystem::post_quit(code);
-    }
     void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
 
 private:
@@ -99,12 +89,7 @@ public:
         install_window_system(nullptr);
     }
 
-    int run_program(ShowState show_state) override {
-        install_window_system(&system_);
-        int code = bitmora_main(show_state);
-        install_window_system(nullptr);
-        return code;
-    }
+    int run_program(ShowState show_state) override { return run_program_on(system_, show_state); }
 
     void lose_template() override { system_.template_available = false; }
 

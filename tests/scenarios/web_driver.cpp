@@ -16,6 +16,7 @@
 #include "dialog/web/web_window_system.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/watched_side.h"
 
 // clang-format off
 EM_JS(void, driver_focus, (int index), { BitmoraPage.controls[index].focus({preventScroll: true}); });
@@ -80,20 +81,10 @@ std::string box_text(int number, bool caption) {
 class WebDriver;
 
 // The program's side, unchanged except where a test needs to see or steer it.
-class WebTestSystem : public WebWindowSystem {
+class WebTestSystem : public WatchedSide<WebWindowSystem> {
 public:
     explicit WebTestSystem(Driver& driver) : driver_(driver) { describe_page(*this); }
 
-    bool template_available = true;
-    int quit_posts = 0;
-
-    bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override {
-        return template_available && WebWindowSystem::find_dialog_template(id, bytes, size);
-    }
-    void post_quit(int code) override {
-        ++quit_posts;
-        WebWindowSystem::post_quit(code);
-    }
     // The page's box, read back from the page while the test acts, then
     // answered with OK.
     void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override {
@@ -149,12 +140,7 @@ public:
         install_window_system(nullptr);
     }
 
-    int run_program(ShowState show_state) override {
-        install_window_system(&system_);
-        int code = bitmora_main(show_state);
-        install_window_system(nullptr);
-        return code;
-    }
+    int run_program(ShowState show_state) override { return run_program_on(system_, show_state); }
 
     void lose_template() override { system_.template_available = false; }
 

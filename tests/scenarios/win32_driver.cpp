@@ -16,6 +16,7 @@
 #include "dialog/win32/win32_window_system.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
+#include "tests/scenarios/watched_side.h"
 
 namespace bitmora::testing {
 
@@ -57,21 +58,10 @@ class Win32Driver;
 Win32Driver* current_driver = nullptr;  // the one the box timer reports to
 
 // The program's seam, unchanged except where a test needs to see or steer it.
-class Win32TestSystem : public Win32WindowSystem {
+class Win32TestSystem : public WatchedSide<Win32WindowSystem> {
 public:
     explicit Win32TestSystem(Win32Driver& driver) : driver_(driver) {}
 
-    bool template_available = true;
-    int quit_posts = 0;
-
-    bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override {
-        if (!template_available) return false;
-        return Win32WindowSystem::find_dialog_template(id, bytes, size);
-    }
-    void post_quit(int code) override {
-        ++quit_posts;
-        Win32WindowSystem::post_quit(code);
-    }
     void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
 
 private:
@@ -106,12 +96,7 @@ public:
         install_window_system(nullptr);
     }
 
-    int run_program(ShowState show_state) override {
-        install_window_system(&system_);
-        int code = bitmora_main(show_state);
-        install_window_system(nullptr);
-        return code;
-    }
+    int run_program(ShowState show_state) override { return run_program_on(system_, show_state); }
 
     void lose_template() override { system_.template_available = false; }
 

@@ -2,11 +2,12 @@
 // program's whole run. The loop waits for the page's events without blocking
 // the browser, so main ends only when the dialog has ended.
 #include "app/bitmora_app.h"
-#include "app/web_page_setup.h"
+#include "app/side_description.h"
+#include "dialog/web/web_window_system.h"
 
 int main() {
     static bitmora::WebWindowSystem web;
-    bitmora::describe_page(web);
+    bitmora::describe_side(web);
     bitmora::install_window_system(&web);
     const int code = bitmora::bitmora_main(bitmora::ShowState::normal);
     web.show_ended(code);

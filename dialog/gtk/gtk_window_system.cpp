@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "dialog/dialog.h"
-#include "resources/resource_ids.h"
 #include "resources/template_bytes.h"
 
 #ifndef BITMORA_ICON_DIR
@@ -29,24 +28,6 @@ constexpr std::uint32_t EDIT_CENTER = 0x0001;        // ES_CENTER
 constexpr int EDIT_TEXT_LIMIT = 30000;               // what typing and pasting may put into an edit
 constexpr int SCREEN_DPI = 96;                       // the dialog manager's logical pixels per inch
 
-// Names for the controls whose label is not their own, as a screen reader
-// announces them; the dialog's shown texts stay as they are.
-struct AccessibleName {
-    int id;
-    const char* name;
-};
-constexpr AccessibleName ACCESSIBLE_NAMES[] = {
-    {IDC_VALUE, "value"},          {IDC_FIELD_63_32, "bits 63..32"}, {IDC_FIELD_31_16, "bits 31..16"},
-    {IDC_FIELD_15_8, "bits 15..8"}, {IDC_FIELD_7_0, "bits 7..0"},    {IDC_RANGE, "range"},
-    {IDC_LANGUAGE_CODE, "language"},
-};
-
-// The icon files that stand for the program's icon resources.
-struct IconFile {
-    int id;
-    const char* file;
-};
-constexpr IconFile ICON_FILES[] = {{IDI_NUMBER, "number.ico"}, {IDI_UK, "uk.ico"}, {IDI_RO, "ro.ico"}};
 
 int mul_div(int value, int numerator, int denominator) {
     long long product = static_cast<long long>(value) * numerator;
@@ -465,7 +446,8 @@ std::string icon_path(const char* file) {
     return {};
 }
 
-GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const BaseUnits& units, GtkWidget*& leader) {
+GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const BaseUnits& units, GtkWidget*& leader,
+                        const std::map<int, std::string>& names) {
     auto c = std::make_unique<GtkControl>();
     c->handle_kind = GtkHandle::control;
     c->owner = d;
@@ -527,8 +509,8 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
     g_object_set_data(G_OBJECT(c->focus), "bitmora-control", c.get());
     // The dialog manager's arrow keys can give the focus to a text or a frame.
     gtk_widget_set_can_focus(c->focus, TRUE);
-    for (const AccessibleName& name : ACCESSIBLE_NAMES)
-        if (name.id == t.id) atk_object_set_name(gtk_widget_get_accessible(c->widget), name.name);
+    auto name = names.find(t.id);
+    if (name != names.end()) atk_object_set_name(gtk_widget_get_accessible(c->widget), name->second.c_str());
     gtk_widget_set_size_request(c->placed, units.x(t.width), units.y(t.height));
     gtk_fixed_put(GTK_FIXED(d->fixed), c->placed, units.x(t.x), units.y(t.y));
     if (t.style & STYLE_DISABLED) gtk_widget_set_sensitive(c->placed, FALSE);
@@ -614,6 +596,9 @@ bool GtkWindowSystem::find_dialog_template(int id, const unsigned char*& bytes, 
     return bytes != nullptr && size > 0;
 }
 
+void GtkWindowSystem::add_icon(int id, std::string file) { icon_files_[id] = std::move(file); }
+void GtkWindowSystem::name_control(int id, std::string name) { control_names_[id] = std::move(name); }
+
 int GtkWindowSystem::small_icon_width() { return 16; }
 int GtkWindowSystem::small_icon_height() { return 16; }
 
@@ -621,15 +606,13 @@ IconHandle GtkWindowSystem::load_icon(int id, int width, int height) {
     auto key = std::make_tuple(id, width, height);
     auto cached = icon_cache.find(key);
     if (cached != icon_cache.end()) return cached->second;
-    for (const IconFile& icon : ICON_FILES) {
-        if (icon.id != id) continue;
-        std::string path = icon_path(icon.file);
-        if (path.empty()) return nullptr;
-        GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file_at_scale(path.c_str(), width, height, FALSE, nullptr);
-        if (pixbuf) icon_cache[key] = pixbuf;
-        return pixbuf;
-    }
-    return nullptr;
+    auto file = icon_files_.find(id);
+    if (file == icon_files_.end()) return nullptr;
+    std::string path = icon_path(file->second.c_str());
+    if (path.empty()) return nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file_at_scale(path.c_str(), width, height, FALSE, nullptr);
+    if (pixbuf) icon_cache[key] = pixbuf;
+    return pixbuf;
 }
 
 WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
@@ -671,7 +654,7 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
     GtkWidget* leader = nullptr;
     for (const TemplateControl& t : parsed.controls) {
         if (leader && (t.style & STYLE_GROUP)) leader = nullptr;
-        add_control(d.get(), t, units, leader);
+        add_control(d.get(), t, units, leader, control_names_);
     }
     for (auto& c : d->controls)
         if (is_default_push(c.get())) {

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ class GtkWindowSystem : public WindowSystem {
 public:
     GtkWindowSystem();
     ~GtkWindowSystem() override;
+
+    // What the program needs beyond the template: the file of each icon (in
+    // the icons folder beside the program or in the install prefix), and a
+    // name for each control that has no label of its own.
+    void add_icon(int id, std::string file);
+    void name_control(int id, std::string name);
 
     void init_common_controls() override;
     bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override;
@@ -106,6 +113,8 @@ private:
     // Every dialog made; a destroyed one is freed at the next creation, as
     // its widgets' signals may still be running when it is destroyed.
     std::vector<std::unique_ptr<GtkDialogWindow>> dialogs_;
+    std::map<int, std::string> icon_files_;
+    std::map<int, std::string> control_names_;
     bool quit_posted_ = false;
     int quit_code_ = 0;
 };

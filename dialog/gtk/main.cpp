@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/bitmora_app.h"
+#include "app/side_description.h"
 #include "dialog/gtk/gtk_window_system.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     static bitmora::GtkWindowSystem gtk;
+    bitmora::describe_side(gtk);
     bitmora::install_window_system(&gtk);
     return bitmora::bitmora_main(bitmora::ShowState::normal);
 }

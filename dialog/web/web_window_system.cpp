@@ -127,7 +127,7 @@ const char* icon_name(BoxIcon icon) {
 WebWindowSystem::WebWindowSystem() = default;
 WebWindowSystem::~WebWindowSystem() = default;
 
-void WebWindowSystem::add_icon(int id, std::string url) { icon_urls_[id] = std::move(url); }
+void WebWindowSystem::add_icon(int id, std::string file) { icon_urls_[id] = "icons/" + file; }
 
 void WebWindowSystem::name_control(int id, std::string name) {
     page_name_control(id, name.c_str());

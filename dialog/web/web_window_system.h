@@ -44,7 +44,7 @@ public:
 
     // What the page needs beyond the template: the file of each icon, and
     // a name for each control that has no label of its own.
-    void add_icon(int id, std::string url);
+    void add_icon(int id, std::string file);  // a file of the site's icons folder
     void name_control(int id, std::string name);
     // After the program's end: the page says so and offers to start again.
     void show_ended(int code);

@@ -12,6 +12,7 @@
 
 #include "app/bitmora_app.h"
 #include "app/program_state.h"
+#include "app/side_description.h"
 #include "dialog/dialog_template.h"
 #include "dialog/gtk/gtk_window_system.h"
 #include "resources/resource_ids.h"
@@ -47,6 +48,7 @@ protected:
         std::size_t size = 0;
         const unsigned char* bytes = dialog_template_bytes(size);
         ASSERT_TRUE(parse_dialog_template(bytes, size, parsed_));
+        describe_side(gtk_);
         install_window_system(&gtk_);
         reset_program_state();
         ASSERT_TRUE(start_bitmora(ShowState::normal));

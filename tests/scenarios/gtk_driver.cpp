@@ -16,6 +16,7 @@
 #include "app/program_state.h"
 #include "dialog/gtk/gtk_window_system.h"
 #include "resources/resource_ids.h"
+#include "app/side_description.h"
 #include "tests/scenarios/driver.h"
 #include "tests/scenarios/watched_side.h"
 
@@ -61,7 +62,7 @@ class GtkDriver;
 // The program's seam, unchanged except where a test needs to see or steer it.
 class GtkTestSystem : public WatchedSide<GtkWindowSystem> {
 public:
-    explicit GtkTestSystem(GtkDriver& driver) : driver_(driver) {}
+    explicit GtkTestSystem(GtkDriver& driver) : driver_(driver) { describe_side(*this); }
 
     void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
 

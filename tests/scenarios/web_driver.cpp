@@ -12,7 +12,7 @@
 
 #include "app/bitmora_app.h"
 #include "app/program_state.h"
-#include "app/web_page_setup.h"
+#include "app/side_description.h"
 #include "dialog/web/web_window_system.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
@@ -83,7 +83,7 @@ class WebDriver;
 // The program's side, unchanged except where a test needs to see or steer it.
 class WebTestSystem : public WatchedSide<WebWindowSystem> {
 public:
-    explicit WebTestSystem(Driver& driver) : driver_(driver) { describe_page(*this); }
+    explicit WebTestSystem(Driver& driver) : driver_(driver) { describe_side(*this); }
 
     // The page's box, read back from the page while the test acts, then
     // answered with OK.

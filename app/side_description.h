@@ -1,0 +1,38 @@
+// What a window system without the program's resources needs to know of
+// Bitmora beyond the template: the file of each icon, and a name for each
+// control that shows no label of its own (screen readers announce it; the
+// dialog shows no more text than on Windows).
+#pragma once
+
+#include <cstdint>
+
+#include "resources/resource_ids.h"
+
+namespace bitmora {
+
+struct IconFile {
+    std::int32_t id;
+    const char* file;  // in the icons folder of the program or the page
+};
+
+inline constexpr IconFile ICON_FILES[] = {{IDI_NUMBER, "number.ico"}, {IDI_UK, "uk.ico"}, {IDI_RO, "ro.ico"}};
+
+struct ControlName {
+    std::int32_t id;
+    const char* name;
+};
+
+inline constexpr ControlName CONTROL_NAMES[] = {
+    {IDC_VALUE, "value"},         {IDC_FIELD_63_32, "bits 63..32"}, {IDC_FIELD_31_16, "bits 31..16"},
+    {IDC_FIELD_15_8, "bits 15..8"}, {IDC_FIELD_7_0, "bits 7..0"},     {IDC_RANGE, "range"},
+    {IDC_LANGUAGE_CODE, "language"}, {IDC_UK, "English"},             {IDC_RO, "Romanian"},
+};
+
+// Hands both to a side that takes them (add_icon, name_control).
+template <typename Side>
+void describe_side(Side& side) {
+    for (const IconFile& icon : ICON_FILES) side.add_icon(icon.id, icon.file);
+    for (const ControlName& control : CONTROL_NAMES) side.name_control(control.id, control.name);
+}
+
+}  // namespace bitmora

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dialog/dialog.h"
+#include "resources/resource_ids.h"
 #include "resources/template_bytes.h"
 
 #ifndef BITMORA_ICON_DIR

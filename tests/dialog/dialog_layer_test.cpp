@@ -208,10 +208,11 @@ TEST_F(DialogLayerTest, HandlersNestWhileABoxIsOpenAndEachFlushesItsOwnChanges) 
         set_text(d, GROUP_BOX, "late");
         log.push_back("late deferred: " + window_text(GROUP_BOX));
     };
-    fake_.on_message_box = [&](const MessageBoxRecord&) {
+    fake_.on_message_box = [&](const BoxSeen&) {
         fake_.click(EDIT_2);
         fake_.type("7");
         log.push_back("in box: " + window_text(LABEL_2));
+        return BoxAnswer::ok;
     };
     fake_.click(EDIT);
     fake_.type("1");

@@ -81,6 +81,10 @@ WindowHandle FakeWindowSystem::create_dialog(int id, DialogRecord& dialog) {
     dialog_->style = parsed.style;
     dialog_->ex_style = parsed.ex_style;
     dialog_->visible = false;
+    // Without a parent the template's position is the client area's on the
+    // screen, in the shell dialog font's base units (6 x 13 at 8 points).
+    dialog_->x = parsed.x * 6 / 4;
+    dialog_->y = parsed.y * 13 / 8;
     for (const TemplateControl& control : parsed.controls) {
         auto child = std::make_unique<FakeWindow>();
         child->id = control.id;
@@ -199,7 +203,7 @@ int FakeWindowSystem::run_message_loop() {
         FakeMessage message = queue_.front();
         queue_.erase(queue_.begin());
         if (message.kind == FakeMessage::quit) return quit_code_;
-        bitmora::is_dialog_message(&message);  // nothing else would handle it
+        dispatch(message);
     }
     // Nothing left to do and no quit: the loop would wait forever. Ending it
     // with a code the program never uses lets the test see that.
@@ -235,22 +239,36 @@ void FakeWindowSystem::pump() {
     while (!queue_.empty() && queue_.front().kind != FakeMessage::quit) {
         FakeMessage message = queue_.front();
         queue_.erase(queue_.begin());
-        bitmora::is_dialog_message(&message);
+        dispatch(message);
     }
 }
 
+// A queued message as the program's loop hands it on: keys through the
+// layer's is_dialog_message; the close request to the dialog itself.
+void FakeWindowSystem::dispatch(const FakeMessage& message) {
+    if (message.kind == FakeMessage::close_request) {
+        if (dialog_ && close_item_enabled_) send_close();
+        return;
+    }
+    FakeMessage taken = message;
+    bitmora::is_dialog_message(&taken);
+}
+
 void FakeWindowSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
-    boxes.push_back({std::string(text), std::string(caption), icon, mode});
-    MessageBoxRecord opened = boxes.back();
+    boxes.push_back({std::string(text), std::string(caption), icon, mode, false});
+    BoxSeen opened = boxes.back();
     // The box takes the activation and the focus; the dialog keeps working.
     if (active_) activate(false);
-    if (on_message_box) on_message_box(opened);
+    if (on_message_box && on_message_box(opened) == BoxAnswer::left_open) {
+        pump();
+        if (queue_.empty() && on_box_stayed) on_box_stayed();
+    }
     // Closing it gives the activation back, and with it the focus.
     if (dialog_ && !active_) activate(true);
 }
 
 void FakeWindowSystem::exit_process(int code) {
-    for (const MessageBoxRecord& box : boxes)
+    for (const BoxSeen& box : boxes)
         std::fprintf(stderr, "box: %s | %s | icon %d mode %d\n", box.caption.c_str(), box.text.c_str(),
                      static_cast<int>(box.icon), static_cast<int>(box.mode));
     std::fflush(stderr);
@@ -299,7 +317,6 @@ void FakeWindowSystem::activate_by_click() {
 void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& text) {
     int start = std::min(edit->selection_start, edit->selection_end);
     int end = std::max(edit->selection_start, edit->selection_end);
-    std::string before = edit->text;
     // Typing and pasting stop at the edit control's limit of 30,000
     // characters: what does not fit is left out.
     const std::size_t kept = edit->text.size() - static_cast<std::size_t>(end - start);
@@ -307,7 +324,9 @@ void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& te
     const std::string inserted = text.substr(0, room);
     edit->text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
     edit->selection_start = edit->selection_end = start + static_cast<int>(inserted.size());
-    if (edit->text == before) return;
+    // Anything removed or inserted is a change, even when the text comes
+    // out as it was (a paste of the selected text over itself).
+    if (inserted.empty() && start == end) return;
     notify(edit, Notification::update);
     notify(edit, Notification::change);
 }
@@ -418,7 +437,8 @@ void FakeWindowSystem::press_alt_f4() {
 }
 
 void FakeWindowSystem::click_close_box() {
-    if (dialog_ && close_item_enabled_) send_close();
+    // The close box posts its request, as the caption's button does.
+    if (dialog_) queue_.push_back({FakeMessage::close_request, 0, false});
 }
 
 void FakeWindowSystem::send_close() {

@@ -19,16 +19,9 @@
 
 namespace bitmora::testing {
 
-struct MessageBoxRecord {
-    std::string text;
-    std::string caption;
-    BoxIcon icon = BoxIcon::none;
-    BoxMode mode = BoxMode::plain;
-};
-
-// A message of the fake's queue: a key, or the quit.
+// A message of the fake's queue: a key, the close box's request, or the quit.
 struct FakeMessage {
-    enum Kind { quit, key_down, system_key_down } kind = quit;
+    enum Kind { quit, key_down, system_key_down, close_request } kind = quit;
     int key = 0;
     bool shift = false;
 };
@@ -37,6 +30,7 @@ struct FakeWindow {
     int id = 0;
     std::string class_name;  // "dialog", "button", "edit", "static"
     std::string text;
+    int x = 0, y = 0;  // a dialog's client area on the screen, in pixels
     unsigned style = 0;
     unsigned ex_style = 0;
     bool enabled = true;
@@ -58,11 +52,15 @@ public:
     bool template_available = true;
     bool creation_fails = false;
     std::set<int> available_icons{IDI_NUMBER, IDI_UK, IDI_RO};
-    // Called while a message box is open; the box closes when it returns.
-    std::function<void(const MessageBoxRecord&)> on_message_box;
+    // Called while a message box is open. Answered ok, the box closes when
+    // it returns; left open, the box's own loop takes what is queued, as
+    // the dialog manager's box does, and ends on a quit, which it leaves
+    // for the program's loop. A box whose loop runs dry stays: on_box_stayed.
+    std::function<BoxAnswer(const BoxSeen&)> on_message_box;
+    std::function<void()> on_box_stayed;
 
     // What the test can observe.
-    std::vector<MessageBoxRecord> boxes;
+    std::vector<BoxSeen> boxes;
     std::vector<int> icon_loads;  // id, width, height for each load
     ShowState show_state = ShowState::hidden;
     bool shown = false;
@@ -81,7 +79,7 @@ public:
     void paste(const std::string& text);       // into the focused control, one change
     void press(int key, bool shift = false);   // a key through is_dialog_message (Tab, arrows, Enter, ...)
     void press_alt_f4();
-    void click_close_box();
+    void click_close_box();                    // queued for the program's loop
     void select(int id, int start, int end);
     // Queues a key for the program's own message loop (run_message_loop).
     void post_key(int key, bool shift = false, bool alt = false);
@@ -127,6 +125,7 @@ private:
     void activate_by_click();
     FakeWindow* focused_control();
 
+    void dispatch(const FakeMessage& message);
     void dialog_key(int key, bool shift);
     void send_close();
 

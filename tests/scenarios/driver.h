@@ -1,6 +1,7 @@
-// What a test does to the dialog and reads back from it, the same whether
-// the dialog lives in the fake windowing system or in the real dialog
-// manager under Wine.
+// What a test does to the dialog and reads back from it, the same on every
+// side: the fake windowing system, Wine's real dialog manager, the GTK side
+// and the page. Texts are UTF-8, as a user types and reads them; the
+// program itself receives the Windows program's ANSI bytes.
 #pragma once
 
 #include <functional>
@@ -24,10 +25,21 @@ constexpr int KEY_F4 = 0x73;
 
 struct BoxSeen {
     std::string text;
-    std::string caption;
+    std::string caption;  // as an assistive technology names the box
     BoxIcon icon = BoxIcon::none;
     BoxMode mode = BoxMode::plain;
     bool has_owner = false;
+};
+
+// How the test leaves a message box that is open.
+enum class BoxAnswer {
+    ok,         // the user presses OK
+    left_open,  // the program was ended meanwhile: its quit must close the box
+};
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
 };
 
 class Driver {
@@ -44,8 +56,10 @@ public:
     virtual void lose_template() = 0;
 
     // A user's actions.
-    virtual void click(int id) = 0;                  // mouse click on a button, or into an edit at its end
-    virtual void click_at(int id, int caret) = 0;    // click into an edit before character `caret`
+    // A press of the mouse at the control's centre on the screen, which the
+    // window system hit-tests: whatever lies there takes it.
+    virtual void click(int id) = 0;                  // on a button, or into an edit at its end
+    virtual void click_at(int id, int caret) = 0;    // into an edit before character `caret`
     virtual void select(int id, int start, int end) = 0;  // drag over characters of the focused edit
     virtual void type(const std::string& characters) = 0;  // keyboard input to the focused control
     virtual void paste(const std::string& text) = 0;       // the clipboard into the focused edit
@@ -68,9 +82,13 @@ public:
     virtual bool window_exists() = 0;
     virtual bool minimized() = 0;
     virtual int quit_posts() = 0;  // quit messages the program posted
+    virtual ScreenPoint client_origin() = 0;  // the client area's top-left corner, in screen pixels
 
-    // Called while a message box is open; the box closes when it returns.
-    std::function<void(const BoxSeen&)> on_box;
+    // Called while a message box is open. Answered ok, the box is closed
+    // with OK; left open, it must close by itself within moments, and a box
+    // that stays is counted in boxes_that_stayed (and closed by the driver).
+    std::function<BoxAnswer(const BoxSeen&)> on_box;
+    int boxes_that_stayed = 0;
 };
 
 // A fresh driver over the fake windowing system.

@@ -1,5 +1,6 @@
 // The driver over the fake windowing system.
 #include "app/bitmora_app.h"
+#include "dialog/ansi_text.h"
 #include "app/program_state.h"
 #include "tests/fake/fake_window_system.h"
 #include "tests/scenarios/driver.h"
@@ -12,9 +13,13 @@ namespace {
 class FakeDriver : public Driver {
 public:
     FakeDriver() {
-        fake_.on_message_box = [this](const MessageBoxRecord& box) {
-            if (on_box) on_box({box.text, box.caption, box.icon, box.mode, false});
+        fake_.on_message_box = [this](const BoxSeen& box) {
+            BoxAnswer answer = on_box ? on_box({utf8_from_ansi(box.text), utf8_from_ansi(box.caption), box.icon,
+                                                box.mode, false})
+                                      : BoxAnswer::ok;
+            return answer;
         };
+        fake_.on_box_stayed = [this] { ++boxes_that_stayed; };
     }
 
     bool start(ShowState show_state) override {
@@ -34,10 +39,11 @@ public:
     void click(int id) override { fake_.click(id); }
     void click_at(int id, int caret) override { fake_.click_at(id, caret); }
     void select(int id, int start, int end) override { fake_.select(id, start, end); }
-    void type(const std::string& characters) override { fake_.type(characters); }
-    void paste(const std::string& text) override { fake_.paste(text); }
+    // The user's texts reach the program as the Windows program's ANSI.
+    void type(const std::string& characters) override { fake_.type(ansi_from_utf8(characters)); }
+    void paste(const std::string& text) override { fake_.paste(ansi_from_utf8(text)); }
     void write_text(int id, const std::string& text) override {
-        if (FakeWindow* control = fake_.find(id)) fake_.set_window_text(control, text);
+        if (FakeWindow* control = fake_.find(id)) fake_.set_window_text(control, ansi_from_utf8(text));
     }
     void press(int key, bool shift) override { fake_.press(key, shift); }
     void post_key(int key) override { fake_.post_key(key); }
@@ -47,7 +53,7 @@ public:
 
     std::string text(int id) override {
         FakeWindow* window = id == 0 ? fake_.dialog_window() : fake_.find(id);
-        return window ? window->text : "<no window>";
+        return window ? utf8_from_ansi(window->text) : "<no window>";
     }
     bool enabled(int id) override { return fake_.find(id) && fake_.find(id)->enabled; }
     bool checked(int id) override { return fake_.find(id) && fake_.find(id)->checked; }
@@ -57,6 +63,10 @@ public:
     bool window_exists() override { return fake_.dialog_window() != nullptr; }
     bool minimized() override { return fake_.show_state == ShowState::minimized; }
     int quit_posts() override { return fake_.quit_posts; }
+    ScreenPoint client_origin() override {
+        FakeWindow* dialog = fake_.dialog_window();
+        return dialog ? ScreenPoint{dialog->x, dialog->y} : ScreenPoint{};
+    }
 
 private:
     FakeWindowSystem fake_;

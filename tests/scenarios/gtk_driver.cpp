@@ -211,6 +211,12 @@ public:
     bool window_exists() override { return main_dialog.window && GtkWindowSystem::toplevel(main_dialog.window); }
     bool minimized() override { return window_exists() && GtkWindowSystem::is_minimized(main_dialog.window); }
     int quit_posts() override { return system_.quit_posts; }
+    ScreenPoint client_origin() override {
+        GdkWindow* window = dialog_gdk_window();
+        ScreenPoint at;
+        if (window) gdk_window_get_origin(window, &at.x, &at.y);
+        return at;
+    }
 
     // The seam's message box: the real one, its own loop included, with the
     // test's steps run inside that loop once the box is on screen.

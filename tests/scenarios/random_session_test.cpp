@@ -1,7 +1,9 @@
 // A seeded random session beside the table: thousands of user actions that
-// nobody wrote by hand (any character typed, deleting, pasting texts of up
-// to 30,000 characters, every button clicked, the focus moved by mouse, Tab
-// and arrows, every box answered), with the program's invariants checked
+// nobody wrote by hand (any character typed, letters beyond ASCII among
+// them, deleting, pasting texts of up to 30,000 characters or a field's own
+// text over itself, every button clicked, the focus moved by mouse, Tab and
+// arrows, every box answered, the program ended while a box is open), with
+// the program's invariants checked
 // after every action. In the Windows, GTK and web builds the same seed,
 // shorter, runs against the fake and then in the real window system (Wine's
 // dialog manager, the GTK side, or the page), and the dialog state after
@@ -47,7 +49,7 @@ const int EDIT_IDS[] = {IDC_VALUE, IDC_FIELD_15_8, IDC_FIELD_7_0, IDC_FIELD_31_1
                         IDC_LANGUAGE_CODE};
 
 struct Action {
-    enum Kind { type, paste, key, shift_key, click, click_at, select } kind;
+    enum Kind { type, paste, paste_same, key, shift_key, click, click_at, select, close_window } kind;
     int id = 0;  // the control, or the key
     std::string text;
     int first = 0, second = 0;
@@ -64,6 +66,8 @@ std::string describe(const Action& a) {
     switch (a.kind) {
         case Action::type: out << "type " << shown(a.text); break;
         case Action::paste: out << "paste " << shown(a.text); break;
+        case Action::paste_same: out << "select all of the focused edit and paste its own text"; break;
+        case Action::close_window: out << "the close box"; break;
         case Action::key: out << "key 0x" << std::hex << a.id; break;
         case Action::shift_key: out << "shift+key 0x" << std::hex << a.id; break;
         case Action::click: out << "click " << a.id; break;
@@ -79,11 +83,15 @@ std::string describe(const std::vector<Action>& actions) {
     return text;
 }
 
-// Characters a student might type, weighted toward what the fields read.
-char random_character(std::mt19937& random) {
+// Characters a student might type, weighted toward what the fields read,
+// in UTF-8: letters of the code page beyond ASCII, and one it cannot hold.
+std::string random_character(std::mt19937& random) {
     static const std::string likely = "0101010123456789-+ ,";
-    if (random() % 3 != 0) return likely[random() % likely.size()];
-    return static_cast<char>(32 + random() % 95);  // any printable character
+    static const char* const beyond_ascii[] = {"é", "ü", "ß", "€", "ă"};
+    const unsigned roll = random() % 30;
+    if (roll < 20) return std::string(1, likely[random() % likely.size()]);
+    if (roll < 28) return std::string(1, static_cast<char>(32 + random() % 95));  // any printable character
+    return beyond_ascii[random() % std::size(beyond_ascii)];
 }
 
 std::string random_text(std::mt19937& random) {
@@ -95,8 +103,8 @@ std::string random_text(std::mt19937& random) {
         case 3: length = 0; break;
         default: length = 1 + random() % 40; break;
     }
-    std::string text(length, ' ');
-    for (char& c : text) c = random_character(random);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += random_character(random);
     return text;
 }
 
@@ -108,10 +116,12 @@ std::vector<Action> random_actions(std::uint32_t seed, int count) {
         Action a{};
         if (roll < 28) {
             a.kind = Action::type;
-            a.text = std::string(1, random_character(random));
-        } else if (roll < 36) {
+            a.text = random_character(random);
+        } else if (roll < 35) {
             a.kind = Action::paste;
             a.text = random_text(random);
+        } else if (roll < 36) {
+            a.kind = Action::paste_same;
         } else if (roll < 44) {
             a.kind = Action::key;
             a.id = random() % 3 ? KEY_BACK : KEY_DELETE;
@@ -133,10 +143,9 @@ std::vector<Action> random_actions(std::uint32_t seed, int count) {
             // Exit and CANCEL end the program; the session starts it again,
             // but most of their clicks are left out so sessions run long.
             if ((a.id == IDC_EXIT || a.id == IDC_CANCEL) && random() % 4 != 0) continue;
-            if (a.id == IDC_EXIT || a.id == IDC_CANCEL) {
-                actions.push_back(a);
-                continue;
-            }
+        } else if (roll < 85) {
+            a.kind = Action::close_window;
+            if (random() % 2 != 0) continue;
         } else if (roll < 94) {
             a.kind = Action::click_at;
             a.id = EDIT_IDS[random() % std::size(EDIT_IDS)];
@@ -147,7 +156,7 @@ std::vector<Action> random_actions(std::uint32_t seed, int count) {
             a.second = static_cast<int>(random() % 36);
         }
         // The dialog keeps working while a box is open: some actions wait
-        // for one (what ends the program never does).
+        // for one, what ends the program among them.
         a.in_box = random() % 4 == 0;
         actions.push_back(a);
     }
@@ -177,11 +186,10 @@ public:
     Session(Driver& driver, const std::vector<Action>& actions) : driver_(driver), actions_(actions) {
         driver_.on_box = [this](const BoxSeen& box) {
             boxes_.push_back(box.caption + ": " + box.text);
-            while (next_ < actions_.size() && actions_[next_].in_box) {
-                perform(actions_[next_++]);
-                shots_.push_back(snapshot());
-                shots_.back().action = next_;
-            }
+            ++in_box_;
+            const BoxAnswer answer = act_in_box();
+            --in_box_;
+            return answer;
         };
     }
     ~Session() {
@@ -209,6 +217,7 @@ public:
             after.action = index + 1;
             shots_.push_back(after);
             std::string broken = broken_invariant(actions_[index], before, after);
+            if (driver_.boxes_that_stayed > 0) broken = "a message box stayed open after the program ended";
             if (!broken.empty()) return "after action " + std::to_string(index + 1) + ": " + broken;
             if (!after.exists) {
                 driver_.finish();
@@ -223,10 +232,36 @@ public:
     const std::vector<Snapshot>& shots() const { return shots_; }
 
 private:
+    // The actions that wait for a box, done while it is open; how the box is left.
+    BoxAnswer act_in_box() {
+        while (next_ < actions_.size() && actions_[next_].in_box) {
+            const Action& action = actions_[next_++];
+            perform(action);
+            shots_.push_back(snapshot());
+            shots_.back().action = next_;
+            // The close box's request waits for the box's own loop; the
+            // program's end then closes the box, as it does when it ends at once.
+            if (action.kind == Action::close_window || !driver_.window_exists()) return BoxAnswer::left_open;
+        }
+        return BoxAnswer::ok;
+    }
+
     void perform(const Action& a) {
         switch (a.kind) {
             case Action::type: driver_.type(a.text); break;
             case Action::paste: driver_.paste(a.text); break;
+            case Action::paste_same:
+                if (const int focus = driver_.focused()) {
+                    const std::string same = driver_.text(focus);
+                    driver_.select(focus, 0, -1);
+                    driver_.paste(same);
+                }
+                break;
+            case Action::close_window:
+                driver_.close_box();
+                // Outside a box the request is the program's loop's to take.
+                if (!in_box_) driver_.run_loop();
+                break;
             case Action::key: driver_.press(a.id, false); break;
             case Action::shift_key: driver_.press(a.id, true); break;
             case Action::click: driver_.click(a.id); break;
@@ -259,6 +294,7 @@ private:
     std::size_t next_ = 0;
     std::vector<std::string> boxes_;
     std::vector<Snapshot> shots_;
+    int in_box_ = 0;  // message boxes open around the action being done
 };
 
 std::string trimmed(const std::string& text) {

@@ -12,9 +12,9 @@ namespace bitmora::testing {
 
 struct Step {
     enum Kind {
-        click, click_at, select, type, paste, write, press, shift_press, close_box_ok,
-        expect_text, expect_enabled, expect_disabled, expect_checked, expect_unchecked, expect_focus,
-        expect_box, expect_tab_stop
+        click, click_at, select, type, paste, write, press, shift_press, close_window, close_box_ok,
+        leave_box_open, expect_text, expect_enabled, expect_disabled, expect_checked, expect_unchecked,
+        expect_focus, expect_box, expect_tab_stop, expect_ended, expect_client_origin
     };
     Kind kind;
     int id = 0;
@@ -33,7 +33,11 @@ inline Step write(int id, std::string text) { return {Step::write, id, std::move
 inline Step press(int key) { return {Step::press, 0, {}, key}; }
 inline Step shift_press(int key) { return {Step::shift_press, 0, {}, key}; }
 inline std::vector<Step> press_times(int key, int times) { return std::vector<Step>(static_cast<std::size_t>(times), press(key)); }
+inline Step close_window() { return {Step::close_window, 0, {}}; }  // the caption's close box
 inline Step ok() { return {Step::close_box_ok, 0, {}}; }  // OK on the message box that is open
+// Leaves the open message box alone: the row has ended the program, whose
+// quit must close the box.
+inline Step leave_box() { return {Step::leave_box_open, 0, {}}; }
 // Checks.
 inline Step shows(int id, std::string text) { return {Step::expect_text, id, std::move(text)}; }
 inline Step enabled(int id) { return {Step::expect_enabled, id, {}}; }
@@ -42,6 +46,10 @@ inline Step checked(int id) { return {Step::expect_checked, id, {}}; }
 inline Step unchecked(int id) { return {Step::expect_unchecked, id, {}}; }
 inline Step focus_on(int id) { return {Step::expect_focus, id, {}}; }
 inline Step tab_stop(int id, bool stops) { return {Step::expect_tab_stop, id, {}, stops}; }
+// The program has ended: no window, no box left, the loop's code 0 after one quit.
+inline Step ended() { return {Step::expect_ended, 0, {}}; }
+// The client area's top-left corner on the screen, in pixels.
+inline Step client_at(int x, int y) { return {Step::expect_client_origin, 0, {}, x, y}; }
 // The next message box that opened: its text and icon; caption "Error", a plain box.
 inline Step box(std::string text, BoxIcon icon) { return {Step::expect_box, 0, std::move(text), static_cast<int>(icon)}; }
 

@@ -20,29 +20,39 @@ public:
         driver_.on_box = [this](const BoxSeen& box) {
             boxes_.push_back(box);
             ++open_boxes_;
-            if (!execute()) fail("a message box is still open at the end of the row: " + visible(box.text));
+            BoxAnswer answer = execute();
+            if (answer == BoxAnswer::left_open && !left_alone_) {
+                fail("a message box is still open at the end of the row: " + visible(box.text));
+                answer = BoxAnswer::ok;
+            }
+            left_alone_ = false;
             --open_boxes_;
+            return answer;
         };
-        if (execute() == true) fail("OK for a message box that is not open");
+        execute();
         driver_.on_box = nullptr;
         if (next_box_ < boxes_.size())
             fail("a message box opened that the row does not expect: " + visible(boxes_[next_box_].text));
     }
 
 private:
-    // Performs steps until the row ends (false) or until OK closes the box
-    // that is open (true).
-    bool execute() {
+    // Performs steps until the row ends (left_open) or until the box that is
+    // open is answered: OK (ok), or left for the program's end to close
+    // (left_open, with left_alone_ set).
+    BoxAnswer execute() {
         while (next_ < scenario_.steps.size()) {
             const Step& step = scenario_.steps[next_++];
-            if (step.kind == Step::close_box_ok) {
-                if (open_boxes_ > 0) return true;
-                fail("OK, but no message box is open");
+            if (step.kind == Step::close_box_ok || step.kind == Step::leave_box_open) {
+                if (open_boxes_ > 0) {
+                    left_alone_ = step.kind == Step::leave_box_open;
+                    return left_alone_ ? BoxAnswer::left_open : BoxAnswer::ok;
+                }
+                fail("a message box answered, but none is open");
                 continue;
             }
             perform(step);
         }
-        return false;
+        return BoxAnswer::left_open;
     }
 
     void fail(const std::string& what) {
@@ -59,6 +69,7 @@ private:
             case Step::write: driver_.write_text(step.id, step.text); break;
             case Step::press: driver_.press(step.first); break;
             case Step::shift_press: driver_.press(step.first, true); break;
+            case Step::close_window: driver_.close_box(); break;
             case Step::expect_text: {
                 std::string shown = driver_.text(step.id);
                 if (shown != step.text)
@@ -102,7 +113,24 @@ private:
                          std::to_string(step.first) + ", a plain box, no owner");
                 break;
             }
-            case Step::close_box_ok: break;
+            case Step::expect_ended: {
+                if (driver_.window_exists()) fail("the dialog is still there");
+                if (driver_.boxes_that_stayed > 0)
+                    fail(std::to_string(driver_.boxes_that_stayed) + " message box(es) stayed open after the program ended");
+                const int code = driver_.run_loop();
+                if (code != 0) fail("the message loop ended with " + std::to_string(code) + ", expected 0");
+                if (driver_.quit_posts() != 1) fail(std::to_string(driver_.quit_posts()) + " quit messages, expected 1");
+                break;
+            }
+            case Step::expect_client_origin: {
+                const ScreenPoint at = driver_.client_origin();
+                if (at.x != step.first || at.y != step.second)
+                    fail("the client area stands at " + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                         ", expected " + std::to_string(step.first) + ", " + std::to_string(step.second));
+                break;
+            }
+            case Step::close_box_ok:
+            case Step::leave_box_open: break;
         }
     }
 
@@ -112,6 +140,7 @@ private:
     std::vector<BoxSeen> boxes_;
     std::size_t next_box_ = 0;
     int open_boxes_ = 0;
+    bool left_alone_ = false;  // the box that is returning was left for the program's end
 };
 
 }  // namespace

@@ -272,6 +272,44 @@ std::vector<Scenario> build_table() {
          steps({{click(IDC_FIELD_15_8), focus_on(IDC_COMPLEMENT), shows(IDC_FIELD_15_8, blanks(8))}})},
         {"the range box is read-only",
          steps({{click(IDC_RANGE), type("5"), shows(IDC_RANGE, "-128 ... +127")}})},
+
+        // The mouse reaches every control where it stands, the frames around them included.
+        {"kind 2, 5, then 0 <--> 1 pressed with the mouse",
+         steps({{click(IDC_KIND_2)}, retype(IDC_VALUE, "5"), {click(IDC_COMPLEMENT), focus_on(IDC_COMPLEMENT)},
+                bits("", "", ones(8), "11111010")})},
+        {"every bit field of kind 8 takes a click",
+         steps({{click(IDC_KIND_8), click(IDC_FIELD_63_32), focus_on(IDC_FIELD_63_32), click(IDC_FIELD_31_16),
+                 focus_on(IDC_FIELD_31_16), click_at(IDC_FIELD_15_8, 3), focus_on(IDC_FIELD_15_8), type("1"),
+                 box(EXCESS_BIT, STOP), ok(), shows(IDC_FIELD_15_8, "00010000"),
+                 click(IDC_FIELD_7_0), focus_on(IDC_FIELD_7_0), shows(IDC_VALUE, "4096")}})},
+
+        // Texts are the Windows program's ANSI: one byte a character, '?' for
+        // a character that its code page cannot hold.
+        {"a letter beyond ASCII pasted into the bits is one character",
+         steps({{click(IDC_FIELD_7_0), select(IDC_FIELD_7_0, 0, -1), paste("é0000000"), box(INVALID_BIT, WARNING),
+                 shows(IDC_FIELD_7_0, "10000000"), ok(), shows(IDC_VALUE, "-128")}})},
+        {"a letter that the code page cannot hold arrives as a question mark",
+         steps({retype(IDC_VALUE, "-1ă€"), {box(INVALID_VALUE, WARNING), ok(), box(INVALID_VALUE, WARNING), ok(),
+                                           shows(IDC_VALUE, "-1?€"), shows(IDC_FIELD_7_0, ones(8))}})},
+        {"a letter beyond ASCII typed into a bit field is refused",
+         steps({{click(IDC_FIELD_7_0), type("é"), shows(IDC_FIELD_7_0, zeros(8))}})},
+
+        // A user's edit is a change even when the text comes out the same.
+        {"a paste that leaves the value field as it was converts again",
+         steps({retype(IDC_VALUE, "5"), {click(IDC_COMPLEMENT), shows(IDC_FIELD_7_0, "11111010"), click(IDC_VALUE),
+                                         select(IDC_VALUE, 0, -1), paste("5"), shows(IDC_VALUE, "5"),
+                                         shows(IDC_FIELD_7_0, "00000101")}})},
+
+        // Ending the program while a box is open closes the box with it.
+        {"Exit pressed while a box is open ends the program",
+         steps({retype(IDC_VALUE, "x"), {box(INVALID_VALUE, WARNING), click(IDC_EXIT), leave_box(), ended()}})},
+        {"CANCEL pressed while a box is open ends the program",
+         steps({retype(IDC_VALUE, "x"), {box(INVALID_VALUE, WARNING), click(IDC_CANCEL), leave_box(), ended()}})},
+        {"the close box pressed while a box is open ends the program",
+         steps({retype(IDC_VALUE, "x"), {box(INVALID_VALUE, WARNING), close_window(), leave_box(), ended()}})},
+
+        // The client area stands at the template's 40, 40 dialog units.
+        {"the dialog stands where the template puts it", {client_at(60, 65)}},
     };
 }
 

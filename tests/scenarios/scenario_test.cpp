@@ -83,7 +83,10 @@ TEST_F(DialogTest, AMinimizedShowCommandStartsMinimized) {
 TEST_F(DialogTest, AMissingTemplateShowsOnlyTheStartUpErrorAndEndsWithZero) {
     started_ = false;
     std::vector<BoxSeen> boxes;
-    driver().on_box = [&](const BoxSeen& box) { boxes.push_back(box); };
+    driver().on_box = [&](const BoxSeen& box) {
+        boxes.push_back(box);
+        return BoxAnswer::ok;
+    };
     driver().lose_template();
     EXPECT_EQ(driver().run_program(ShowState::normal), 0);
     ASSERT_EQ(boxes.size(), 1u);

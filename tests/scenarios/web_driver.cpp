@@ -42,6 +42,8 @@ EM_JS(void, driver_close_box, (), {
     var close = BitmoraPage.root && BitmoraPage.root.querySelector('.bm-close');
     if (close) close.click();
 });
+EM_JS(int, driver_client_x, (), { return BitmoraPage.client ? Math.round(BitmoraPage.client.getBoundingClientRect().left) : 0; });
+EM_JS(int, driver_client_y, (), { return BitmoraPage.client ? Math.round(BitmoraPage.client.getBoundingClientRect().top) : 0; });
 EM_JS(int, driver_has_image, (int index), { return BitmoraPage.controls[index].dataset.image ? 1 : 0; });
 EM_JS(int, driver_box_text_length, (int number, int caption), {
     var box = document.querySelector('[role=alertdialog][data-box="' + number + '"]');
@@ -241,6 +243,7 @@ public:
     bool window_exists() override { return system_.dialog() != nullptr; }
     bool minimized() override { return system_.minimized(); }
     int quit_posts() override { return system_.quit_posts; }
+    ScreenPoint client_origin() override { return {driver_client_x(), driver_client_y()}; }
 
 private:
     static const char* key_name(int key) {

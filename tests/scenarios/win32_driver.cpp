@@ -1,9 +1,11 @@
 // The driver over the real dialog manager: the program's own Win32 seam,
 // with three calls watched (the template lookup, the quit post, the message
 // box) and the user's actions sent as the messages a mouse and keyboard would
-// produce. The dialog lives on the test's own thread, so every action is a
-// synchronous call, followed by the messages it queued being handled as the
-// program's loop would handle them.
+// produce: a press goes to the window that the window manager finds at the
+// control's centre, characters arrive in the program's ANSI code page. The
+// dialog lives on the test's own thread, so every action is a synchronous
+// call, followed by the messages it queued being handled as the program's
+// loop would handle them.
 #include <windows.h>
 
 #include <cstdio>
@@ -28,6 +30,7 @@ constexpr int STUCK_LOOP_CODE = 99;       // the code such a loop ends with; the
 constexpr int BOX_TEXT_ID = 0xFFFF;       // the static text of a message box
 constexpr int PUMP_LIMIT = 10000;         // a queue that never empties is a defect, not a state
 constexpr UINT FOCUS_WAIT_MS = 250;       // how long the focus may take to come back after a box
+constexpr UINT BOX_END_MS = 2000;         // how long a box left open may take to close by itself
 constexpr UINT NO_SUCH_MESSAGE = WM_APP + 0x3FFF;  // a filter that takes nothing from the queue
 
 HWND hwnd(WindowHandle window) { return static_cast<HWND>(window); }
@@ -38,12 +41,29 @@ bool has_class(HWND window, const char* name) {
     return lstrcmpiA(actual, name) == 0;
 }
 
+// Texts between the test's UTF-8 and the program's ANSI code page, with
+// the system's own conversions.
+std::wstring wide(const std::string& text, UINT code_page) {
+    int length = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    if (length > 0) MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), &result[0], length);
+    return result;
+}
+std::string narrow(const std::wstring& text, UINT code_page) {
+    int length = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    if (length > 0)
+        WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), &result[0], length, nullptr, nullptr);
+    return result;
+}
+std::string utf8_of_ansi(const std::string& text) { return narrow(wide(text, CP_ACP), CP_UTF8); }
+
 std::string text_of(HWND window) {
     int length = GetWindowTextLengthA(window);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     int copied = GetWindowTextA(window, &text[0], length + 1);
     text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
+    return utf8_of_ansi(text);
 }
 
 LPARAM key_data(int key, bool up, bool alt) {
@@ -100,26 +120,26 @@ public:
 
     void lose_template() override { system_.template_available = false; }
 
-    void click(int id) override {
-        HWND control = control_of(id);
-        if (control) bring_forward();
-        if (!control || !IsWindowEnabled(control) || !IsWindowVisible(control)) return;
-        if (is_edit(control)) {
-            click_into(control, -1);
-        } else if (has_class(control, "Button") && (GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK) != BS_GROUPBOX) {
-            // (A group box lets a mouse click through to the dialog: nothing happens.)
-            // The button takes the focus, checks itself if it is a radio button
-            // (clearing the rest of its group) and reports the click.
-            SendMessageA(control, BM_CLICK, 0, 0);
-        }
-        settle();
-    }
+    void click(int id) override { click_at(id, -1); }
 
     void click_at(int id, int caret) override {
         HWND control = control_of(id);
-        if (control) bring_forward();
-        if (!control || !is_edit(control) || !IsWindowEnabled(control) || !IsWindowVisible(control)) return;
-        click_into(control, caret);
+        if (!control) return;
+        bring_forward();
+        // The window manager's hit test: a disabled control, a static text
+        // and a group box let the press through to what lies beneath.
+        RECT area;
+        GetWindowRect(control, &area);
+        POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+        HWND target = WindowFromPoint(centre);
+        if (!target) return;
+        press_at(target, centre);
+        // A press into an edit leaves the caret at the character under it;
+        // the row's caret is where the user would put it next.
+        if (is_edit(target) && GetFocus() == target) {
+            int at = caret < 0 ? GetWindowTextLengthA(target) : caret;
+            SendMessageA(target, EM_SETSEL, static_cast<WPARAM>(at), static_cast<LPARAM>(at));
+        }
         settle();
     }
 
@@ -131,11 +151,14 @@ public:
     }
 
     void type(const std::string& characters) override {
-        for (char c : characters) {
+        for (wchar_t c : wide(characters, CP_UTF8)) {
             HWND focus = GetFocus();
             if (!focus) return;
-            // Each key is handled fully, box included, before the next one comes.
-            SendMessageA(focus, WM_CHAR, static_cast<unsigned char>(c), 1);
+            // The program's ANSI loop hands each character on in its code
+            // page, '?' for one the code page cannot hold. Each key is
+            // handled fully, box included, before the next one comes.
+            std::string ansi = narrow(std::wstring(1, c), CP_ACP);
+            SendMessageA(focus, WM_CHAR, static_cast<unsigned char>(ansi.empty() ? '?' : ansi[0]), 1);
             settle();
         }
     }
@@ -149,11 +172,14 @@ public:
             return;
         }
         EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        // Another program's copy: Unicode text, which the edit takes as it can.
+        const std::wstring unicode = wide(text, CP_UTF8);
+        const std::size_t bytes = (unicode.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
         if (memory) {
-            std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+            std::memcpy(GlobalLock(memory), unicode.c_str(), bytes);
             GlobalUnlock(memory);
-            if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
         }
         CloseClipboard();
         SendMessageA(focus, WM_PASTE, 0, 0);
@@ -161,7 +187,7 @@ public:
     }
 
     void write_text(int id, const std::string& text) override {
-        if (HWND control = control_of(id)) SetWindowTextA(control, text.c_str());
+        if (HWND control = control_of(id)) SetWindowTextW(control, wide(text, CP_UTF8).c_str());
         settle();
     }
 
@@ -213,7 +239,7 @@ public:
     std::string text(int id) override {
         HWND window = id == 0 ? dialog_window() : control_of(id);
         if (!window) return "<no window>";
-        return system_.window_text(window);
+        return utf8_of_ansi(system_.window_text(window));
     }
     bool enabled(int id) override {
         HWND control = control_of(id);
@@ -240,6 +266,11 @@ public:
     bool window_exists() override { return dialog_window() != nullptr; }
     bool minimized() override { return dialog_window() && IsIconic(dialog_window()); }
     int quit_posts() override { return system_.quit_posts; }
+    ScreenPoint client_origin() override {
+        POINT corner{0, 0};
+        if (HWND dialog = dialog_window()) ClientToScreen(dialog, &corner);
+        return {corner.x, corner.y};
+    }
 
     // The seam's message box: the real one, its own loop included, with the
     // test's steps run inside that loop once the box is on screen.
@@ -252,10 +283,9 @@ public:
         open_boxes_.push_back(&box);
         system_.Win32WindowSystem::message_box(text, caption, icon, mode);
         if (open_boxes_.size() == 1) wait_for_focus();
-        if (!box.seen) {
-            KillTimer(nullptr, box.timer);
+        KillTimer(nullptr, box.timer);
+        if (!box.seen)
             std::fprintf(stderr, "win32 driver: the box \"%s\" closed before it was seen\n", box.argument_text.c_str());
-        }
         open_boxes_.pop_back();
     }
 
@@ -298,13 +328,17 @@ private:
         SetActiveWindow(dialog);
     }
 
-    // A mouse click into an edit: the edit takes the focus, then the caret
-    // lands where the click was (-1: after the last character).
-    void click_into(HWND edit, int caret) {
-        SetFocus(edit);
-        if (GetFocus() != edit) return;
-        int at = caret < 0 ? GetWindowTextLengthA(edit) : caret;
-        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(at), static_cast<LPARAM>(at));
+    // The left button pressed and released at a screen point over `target`,
+    // as the mouse's messages reach it through the program's loop: the
+    // window takes the focus, captures the mouse and, for a button, reports
+    // the click on release.
+    void press_at(HWND target, POINT screen) {
+        POINT client = screen;
+        ScreenToClient(target, &client);
+        const LPARAM at = MAKELPARAM(client.x, client.y);
+        PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageA(target, WM_LBUTTONUP, 0, at);
+        pump();
     }
 
     static void set_shift(bool down) {
@@ -370,7 +404,11 @@ private:
     void on_box_timer(UINT_PTR timer) {
         OpenBox* box = nullptr;
         for (OpenBox* open : open_boxes_)
-            if (open->timer == timer && !open->seen) box = open;
+            if (open->timer == timer) box = open;
+        if (box && box->seen) {
+            end_stayed_box(*box);
+            return;
+        }
         if (!box) {
             KillTimer(nullptr, timer);
             return;
@@ -388,16 +426,29 @@ private:
         char buffer[1024] = {};
         if (GetDlgItemTextA(box->window, BOX_TEXT_ID, buffer, sizeof buffer) > 0 ||
             GetDlgItem(box->window, BOX_TEXT_ID))
-            seen.text = buffer;
+            seen.text = utf8_of_ansi(buffer);
         else
             seen.text = "<the box has no text control>";
         seen.caption = text_of(box->window);
         seen.icon = box->icon;
         seen.mode = box->mode;
         seen.has_owner = GetWindow(box->window, GW_OWNER) != nullptr;
-        if (on_box) on_box(seen);
+        if (!on_box || on_box(seen) == BoxAnswer::ok) {
+            if (IsWindow(box->window)) SendMessageA(box->window, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        // Left open: the program's quit must end the box's loop. One that
+        // is still there after a while stayed, and is closed here.
+        box->timer = SetTimer(nullptr, 0, BOX_END_MS, box_timer);
+    }
 
-        if (IsWindow(box->window)) SendMessageA(box->window, WM_COMMAND, IDOK, 0);
+    void end_stayed_box(OpenBox& box) {
+        KillTimer(nullptr, box.timer);
+        if (!IsWindow(box.window)) return;
+        ++boxes_that_stayed;
+        std::fprintf(stderr, "win32 driver: the box \"%s\" stayed open after the program ended\n",
+                     box.argument_text.c_str());
+        SendMessageA(box.window, WM_COMMAND, IDOK, 0);
     }
 
     // The newest box: a dialog window of this thread that is neither the

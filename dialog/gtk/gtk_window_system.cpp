@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "dialog/ansi_text.h"
 #include "dialog/dialog.h"
 #include "resources/resource_ids.h"
 #include "resources/template_bytes.h"
@@ -51,7 +52,8 @@ struct GtkControl : GtkHandle {
     GtkWidget* placed = nullptr;  // the widget in the GtkFixed
     GtkWidget* widget = nullptr;  // the widget that shows the text
     GtkWidget* focus = nullptr;   // the widget that holds the focus for it
-    std::string text;             // what the control was given as its text (not for edits)
+    std::string text;             // what the control was given as its text, in ANSI (not for edits)
+    std::string name;             // its accessible name, when its text is not one
     bool number = false;          // an edit that refuses typed characters that are not digits
 };
 
@@ -68,7 +70,7 @@ struct GtkDialogWindow : GtkHandle {
     bool close_enabled = true;
     int writing = 0;               // inside a change that the program made, not the user
     bool replacing = false;        // inside the two steps of one replacement of the selection
-    bool clipping = false;         // inserting the part of a typed text that fits the edit's limit
+    bool refitting = false;        // inserting what an edit holds of a typed text
     GtkGesture* press = nullptr;   // sees a press anywhere on the dialog before its controls do
 
     GtkControl* find(int id) {
@@ -147,31 +149,41 @@ void set_active(GtkDialogWindow* d, bool active) {
     }
 }
 
+// What an edit holds of a text given to it: the program's texts are ANSI,
+// so a character that the code page lacks is held as '?', as in an edit of
+// the Windows program; and no more than `room` characters.
+std::string held_text(std::string_view text, int room) {
+    std::string held = utf8_from_ansi(ansi_from_utf8(text));
+    if (g_utf8_strlen(held.c_str(), static_cast<gssize>(held.size())) > room)
+        held.resize(static_cast<std::size_t>(g_utf8_offset_to_pointer(held.c_str(), room) - held.c_str()));
+    return held;
+}
+
+// Room for more characters in an edit of `length` characters.
+int room_beside(int length) { return std::max(0, EDIT_TEXT_LIMIT - length); }
+
 // The text of an edit replaced between the selection's ends by one change,
-// as typing over a selection or pasting does; no more than the edit's limit.
+// as typing over a selection or pasting does. As in the dialog manager's
+// edit, that is a change even when the text comes out as it was, unless
+// nothing was selected and nothing is inserted.
 void replace_selection(GtkControl* edit, const std::string& text) {
     GtkDialogWindow* d = edit->owner;
     GtkEditable* editable = GTK_EDITABLE(edit->widget);
     int start = 0, end = 0;
     if (!gtk_editable_get_selection_bounds(editable, &start, &end)) start = end = gtk_editable_get_position(editable);
-    const std::string before = gtk_entry_get_text(GTK_ENTRY(edit->widget));
     const int kept = gtk_entry_get_text_length(GTK_ENTRY(edit->widget)) - (end - start);
-    const int room = kept < EDIT_TEXT_LIMIT ? EDIT_TEXT_LIMIT - kept : 0;
-    const glong characters = g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()));
-    std::size_t bytes = text.size();
-    if (characters > room) bytes = static_cast<std::size_t>(g_utf8_offset_to_pointer(text.c_str(), room) - text.c_str());
+    const std::string held = held_text(text, room_beside(kept));
+    if (start == end && held.empty()) return;
     ++d->writing;
     d->replacing = true;
     gtk_editable_delete_text(editable, start, end);
     int position = start;
-    gtk_editable_insert_text(editable, text.c_str(), static_cast<gint>(bytes), &position);
+    gtk_editable_insert_text(editable, held.c_str(), static_cast<gint>(held.size()), &position);
     gtk_editable_set_position(editable, position);
     d->replacing = false;
     --d->writing;
-    if (before != gtk_entry_get_text(GTK_ENTRY(edit->widget))) {
-        notify(edit, Notification::update);
-        notify(edit, Notification::change);
-    }
+    notify(edit, Notification::update);
+    notify(edit, Notification::change);
 }
 
 // Signals of the widgets.
@@ -194,20 +206,23 @@ void on_changed(GtkEditable*, gpointer data) {
     notify(c, Notification::change);
 }
 
-// Typing stops at the edit's limit: what does not fit is left out.
+// Typing puts in what the edit holds of the characters (see held_text):
+// a character that the code page lacks becomes '?', and typing stops at the
+// edit's limit.
 void on_insert_text(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer data) {
     auto* c = static_cast<GtkControl*>(data);
     GtkDialogWindow* d = c->owner;
-    if (d->writing || d->clipping) return;
-    const int room = std::max(0, EDIT_TEXT_LIMIT - gtk_entry_get_text_length(GTK_ENTRY(editable)));
+    if (d->writing || d->refitting) return;
     if (length < 0) length = static_cast<gint>(std::strlen(text));
-    if (g_utf8_strlen(text, length) <= room) return;
+    const std::string typed(text, static_cast<std::size_t>(length));
+    const std::string held = held_text(typed, room_beside(gtk_entry_get_text_length(GTK_ENTRY(editable))));
+    if (held == typed) return;
     g_signal_stop_emission_by_name(editable, "insert-text");
-    if (room == 0) return;
-    // What fits is still the user's typing, reported as such.
-    d->clipping = true;
-    gtk_editable_insert_text(editable, text, static_cast<gint>(g_utf8_offset_to_pointer(text, room) - text), position);
-    d->clipping = false;
+    if (held.empty()) return;
+    // What it holds is still the user's typing, reported as such.
+    d->refitting = true;
+    gtk_editable_insert_text(editable, held.c_str(), static_cast<gint>(held.size()), position);
+    d->refitting = false;
 }
 
 // A number edit refuses a typed character that is not a digit; pasting is not typing.
@@ -250,6 +265,14 @@ void on_set_focus(GtkWindow* window, GtkWidget*, gpointer data) {
     d->keyboard_default = nullptr;
     if (is_edit(losing)) notify(losing, Notification::kill_focus);
     if (is_edit(now) && d->focus == now) notify(now, Notification::set_focus);
+}
+
+// What the window manager offers in the caption: a dialog without a sizing
+// border or a maximize box moves and minimizes, and closes while it may.
+void set_window_functions(GtkDialogWindow* d) {
+    GdkWindow* window = d->alive ? gtk_widget_get_window(d->window) : nullptr;
+    if (!window) return;
+    gdk_window_set_functions(window, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | (d->close_enabled ? GDK_FUNC_CLOSE : 0)));
 }
 
 void click_cancel(GtkDialogWindow* d) {
@@ -409,6 +432,19 @@ const char* DIALOG_CSS = R"css(
 .bitmora-dialog radiobutton radio { min-width: 10px; min-height: 10px; margin: 0 3px 0 0; padding: 0; }
 .bitmora-dialog frame > label { padding: 0 2px; }
 .bitmora-dialog radio { -gtk-icon-source: none; }
+/* The Windows program's colours (as Wine draws them): the dialog's face, on
+   which read-only and disabled edits show too, and a flat push-like button
+   framed by a grey line and a white one inside it, its checked state a
+   fine white and face pattern (here the two mixed). */
+.bitmora-dialog { background-color: rgb(245, 245, 245); }
+.bitmora-dialog entry.bitmora-read-only, .bitmora-dialog entry:disabled {
+  background-color: rgb(245, 245, 245); background-image: none;
+}
+.bitmora-dialog button.bitmora-flat {
+  border: 1px solid rgb(158, 158, 158); border-radius: 0; box-shadow: inset 0 0 0 1px white;
+  background-color: rgb(245, 245, 245); background-image: none; text-shadow: none; -gtk-icon-shadow: none;
+}
+.bitmora-dialog button.bitmora-flat:checked { background-color: rgb(250, 250, 250); }
 .bitmora-dialog radio:checked {
   -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/theme/Adwaita/assets/bullet-symbolic.symbolic.png"));
 }
@@ -456,9 +492,10 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
     c->kind = control_kind(t);
     c->style = t.style;
     c->text = t.text;
+    const std::string shown = utf8_from_ansi(t.text);
     switch (c->kind) {
         case ControlKind::static_text: {
-            c->widget = gtk_label_new(t.text.c_str());
+            c->widget = gtk_label_new(shown.c_str());
             gtk_label_set_xalign(GTK_LABEL(c->widget), 0.0f);
             gtk_label_set_yalign(GTK_LABEL(c->widget), 0.0f);
             // A label takes no focus; the box around it does.
@@ -475,18 +512,18 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
             break;
         }
         case ControlKind::group_box:
-            c->widget = c->placed = gtk_frame_new(t.text.c_str());
+            c->widget = c->placed = gtk_frame_new(shown.c_str());
             break;
         case ControlKind::push_button:
-            c->widget = c->placed = gtk_button_new_with_label(t.text.c_str());
+            c->widget = c->placed = gtk_button_new_with_label(shown.c_str());
             g_signal_connect(c->widget, "clicked", G_CALLBACK(on_clicked), c.get());
             break;
         case ControlKind::radio_button:
-            c->widget = c->placed = leader ? gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(leader), t.text.c_str())
-                                           : gtk_radio_button_new_with_label(nullptr, t.text.c_str());
+            c->widget = c->placed = leader ? gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(leader), shown.c_str())
+                                           : gtk_radio_button_new_with_label(nullptr, shown.c_str());
             if (!leader) leader = c->widget;
             if (t.style & BUTTON_PUSH_LIKE) gtk_toggle_button_set_mode(GTK_TOGGLE_BUTTON(c->widget), FALSE);
-            if (t.style & BUTTON_FLAT) gtk_button_set_relief(GTK_BUTTON(c->widget), GTK_RELIEF_NONE);
+            if (t.style & BUTTON_FLAT) gtk_style_context_add_class(gtk_widget_get_style_context(c->widget), "bitmora-flat");
             g_signal_connect(c->widget, "clicked", G_CALLBACK(on_clicked), c.get());
             break;
         case ControlKind::edit_box:
@@ -495,6 +532,9 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
             c->number = (t.style & EDIT_NUMBER) != 0;
             gtk_entry_set_width_chars(GTK_ENTRY(c->widget), 0);
             gtk_editable_set_editable(GTK_EDITABLE(c->widget), (t.style & EDIT_READ_ONLY) == 0);
+            // (GTK 3's own read-only style class is not set on such an entry.)
+            if (t.style & EDIT_READ_ONLY)
+                gtk_style_context_add_class(gtk_widget_get_style_context(c->widget), "bitmora-read-only");
             if (t.style & EDIT_CENTER) gtk_entry_set_alignment(GTK_ENTRY(c->widget), 0.5f);
             if (c->number) gtk_entry_set_input_purpose(GTK_ENTRY(c->widget), GTK_INPUT_PURPOSE_DIGITS);
             g_signal_connect(c->widget, "changed", G_CALLBACK(on_changed), c.get());
@@ -511,7 +551,10 @@ GtkControl* add_control(GtkDialogWindow* d, const TemplateControl& t, const Base
     // The dialog manager's arrow keys can give the focus to a text or a frame.
     gtk_widget_set_can_focus(c->focus, TRUE);
     auto name = names.find(t.id);
-    if (name != names.end()) atk_object_set_name(gtk_widget_get_accessible(c->widget), name->second.c_str());
+    if (name != names.end()) {
+        c->name = name->second;
+        atk_object_set_name(gtk_widget_get_accessible(c->widget), c->name.c_str());
+    }
     gtk_widget_set_size_request(c->placed, units.x(t.width), units.y(t.height));
     gtk_fixed_put(GTK_FIXED(d->fixed), c->placed, units.x(t.x), units.y(t.y));
     if (t.style & STYLE_DISABLED) gtk_widget_set_sensitive(c->placed, FALSE);
@@ -640,7 +683,7 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
     d->handle_kind = GtkHandle::dialog;
     d->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(d->window);
-    gtk_window_set_title(GTK_WINDOW(d->window), parsed.caption.c_str());
+    gtk_window_set_title(GTK_WINDOW(d->window), utf8_from_ansi(parsed.caption).c_str());
     gtk_window_set_resizable(GTK_WINDOW(d->window), FALSE);
     gtk_style_context_add_class(gtk_widget_get_style_context(d->window), "bitmora-dialog");
     d->fixed = gtk_fixed_new();
@@ -648,6 +691,9 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
     gtk_widget_show(d->fixed);
 
     gtk_widget_set_size_request(d->fixed, units.x(parsed.width), units.y(parsed.height));
+    // The template's position is the client area's, not the frame's that
+    // the window manager puts around it.
+    gtk_window_set_gravity(GTK_WINDOW(d->window), GDK_GRAVITY_STATIC);
     gtk_window_move(GTK_WINDOW(d->window), units.x(parsed.x), units.y(parsed.y));
 
     // Radio groups as the layer reads them: from a radio button met while no
@@ -664,6 +710,7 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
         }
 
     g_signal_connect(d->window, "delete-event", G_CALLBACK(on_delete), d.get());
+    g_signal_connect_swapped(d->window, "realize", G_CALLBACK(set_window_functions), d.get());
     // A press anywhere on the dialog while a box has the activation brings
     // the dialog back first, before the control under the pointer acts.
     d->press = gtk_gesture_multi_press_new(d->window);
@@ -739,9 +786,11 @@ void GtkWindowSystem::destroy_window(WindowHandle window) {
     g_object_unref(d->window);
 }
 
+// The program's texts are ANSI; GTK's are UTF-8.
 void GtkWindowSystem::set_window_text(WindowHandle window, const std::string& text) {
+    const std::string shown = utf8_from_ansi(text);
     if (GtkDialogWindow* d = dialog_of(window)) {
-        gtk_window_set_title(GTK_WINDOW(d->window), text.c_str());
+        gtk_window_set_title(GTK_WINDOW(d->window), shown.c_str());
         return;
     }
     GtkControl* c = control_of(window);
@@ -751,25 +800,25 @@ void GtkWindowSystem::set_window_text(WindowHandle window, const std::string& te
         case ControlKind::edit_box:
             ++d->writing;
             // The dialog manager reports every text it is given, the same one too.
-            if (text == gtk_entry_get_text(GTK_ENTRY(c->widget))) {
+            if (shown == gtk_entry_get_text(GTK_ENTRY(c->widget))) {
                 gtk_editable_set_position(GTK_EDITABLE(c->widget), 0);
                 notify(c, Notification::update);
                 notify(c, Notification::change);
             } else {
-                gtk_entry_set_text(GTK_ENTRY(c->widget), text.c_str());
+                gtk_entry_set_text(GTK_ENTRY(c->widget), shown.c_str());
                 gtk_editable_set_position(GTK_EDITABLE(c->widget), 0);
             }
             --d->writing;
             return;
         case ControlKind::static_text:
-        case ControlKind::other: gtk_label_set_text(GTK_LABEL(c->widget), text.c_str()); break;
-        case ControlKind::group_box: gtk_frame_set_label(GTK_FRAME(c->widget), text.c_str()); break;
+        case ControlKind::other: gtk_label_set_text(GTK_LABEL(c->widget), shown.c_str()); break;
+        case ControlKind::group_box: gtk_frame_set_label(GTK_FRAME(c->widget), shown.c_str()); break;
         case ControlKind::push_button:
         case ControlKind::radio_button:
-            if (gtk_button_get_image(GTK_BUTTON(c->widget)))
-                atk_object_set_name(gtk_widget_get_accessible(c->widget), text.c_str());
-            else
-                gtk_button_set_label(GTK_BUTTON(c->widget), text.c_str());
+            if (!gtk_button_get_image(GTK_BUTTON(c->widget)))
+                gtk_button_set_label(GTK_BUTTON(c->widget), shown.c_str());
+            else if (c->name.empty())
+                atk_object_set_name(gtk_widget_get_accessible(c->widget), shown.c_str());
             break;
     }
     c->text = text;
@@ -784,11 +833,13 @@ void GtkWindowSystem::set_button_image(WindowHandle dialog, int id, IconHandle i
     GtkDialogWindow* d = dialog_of(dialog);
     GtkControl* c = d ? d->find(id) : nullptr;
     if (!c || !icon || !(is_push(c) || is_radio(c))) return;
-    // An icon button shows its icon alone; its text becomes its accessible name.
+    // An icon button shows its icon alone; its text becomes its accessible
+    // name, unless it has a name of its own.
     gtk_button_set_image(GTK_BUTTON(c->widget), gtk_image_new_from_pixbuf(static_cast<GdkPixbuf*>(icon)));
     gtk_button_set_always_show_image(GTK_BUTTON(c->widget), TRUE);
     gtk_button_set_label(GTK_BUTTON(c->widget), nullptr);
-    atk_object_set_name(gtk_widget_get_accessible(c->widget), c->text.c_str());
+    const std::string name = c->name.empty() ? utf8_from_ansi(c->text) : c->name;
+    atk_object_set_name(gtk_widget_get_accessible(c->widget), name.c_str());
 }
 
 void GtkWindowSystem::enable_close_item(WindowHandle dialog, bool enabled) {
@@ -796,6 +847,7 @@ void GtkWindowSystem::enable_close_item(WindowHandle dialog, bool enabled) {
     if (!d) return;
     d->close_enabled = enabled;
     gtk_window_set_deletable(GTK_WINDOW(d->window), enabled);
+    set_window_functions(d);  // GTK's own functions would offer maximizing again
 }
 
 WindowHandle GtkWindowSystem::control(WindowHandle dialog, int id) {
@@ -804,10 +856,10 @@ WindowHandle GtkWindowSystem::control(WindowHandle dialog, int id) {
 }
 
 std::string GtkWindowSystem::window_text(WindowHandle control) {
-    if (GtkDialogWindow* d = dialog_of(control)) return gtk_window_get_title(GTK_WINDOW(d->window));
+    if (GtkDialogWindow* d = dialog_of(control)) return ansi_from_utf8(gtk_window_get_title(GTK_WINDOW(d->window)));
     GtkControl* c = control_of(control);
     if (!c) return {};
-    if (is_edit(c)) return gtk_entry_get_text(GTK_ENTRY(c->widget));
+    if (is_edit(c)) return ansi_from_utf8(gtk_entry_get_text(GTK_ENTRY(c->widget)));
     return c->text;
 }
 
@@ -884,7 +936,7 @@ void GtkWindowSystem::message_box(std::string_view text, std::string_view captio
                                                    : GTK_MESSAGE_OTHER;
     // No owner: the dialog keeps working while the box is open.
     GtkWidget* box = gtk_message_dialog_new(nullptr, GtkDialogFlags(0), type, GTK_BUTTONS_OK, "%s",
-                                            std::string(text).c_str());
+                                            utf8_from_ansi(text).c_str());
     gtk_window_set_modal(GTK_WINDOW(box), mode == BoxMode::task_modal);
     // GTK's message dialogs no longer show their kind; the box shows it as
     // the dialog manager's does, beside the text, and stands in the middle
@@ -901,10 +953,19 @@ void GtkWindowSystem::message_box(std::string_view text, std::string_view captio
     }
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
     gtk_window_set_type_hint(GTK_WINDOW(box), GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_title(GTK_WINDOW(box), std::string(caption).c_str());
+    // Its caption is its title, and what a screen reader announces (GTK
+    // would name it after its kind: "Warning").
+    const std::string title = utf8_from_ansi(caption);
+    gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+    atk_object_set_name(gtk_widget_get_accessible(box), title.c_str());
     gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
     if (mode == BoxMode::task_modal) gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
     g_object_ref_sink(box);
+    // A window group of its own: the window manager would keep a dialog of
+    // the program's group above its other windows, as if the dialog owned
+    // the box; without an owner, a press on the dialog brings it forward.
+    gtk_widget_realize(box);
+    gdk_window_set_group(gtk_widget_get_window(box), gtk_widget_get_window(box));
 
     // The box takes the activation, and with it the focus.
     std::vector<GtkDialogWindow*> deactivated;
@@ -920,7 +981,10 @@ void GtkWindowSystem::message_box(std::string_view text, std::string_view captio
     gulong response = g_signal_connect(box, "response", G_CALLBACK(answered), &closed);
     gulong destroyed = g_signal_connect(box, "destroy", G_CALLBACK(gone), &closed);
     gtk_window_present(GTK_WINDOW(box));
-    while (!closed) g_main_context_iteration(nullptr, TRUE);
+    // The box's own loop, which a quit ends too (the dialog was closed while
+    // the box was open): the quit stays posted for the loop around it, and
+    // the box closes, as MessageBox's loop does.
+    while (!closed && !quit_posted_) g_main_context_iteration(nullptr, TRUE);
     g_signal_handler_disconnect(box, response);
     g_signal_handler_disconnect(box, destroyed);
     gtk_widget_destroy(box);

@@ -1,12 +1,19 @@
 // The driver over the GTK side: the program's own GtkWindowSystem, with
 // three calls watched (the template lookup, the quit post, the message box)
-// and the user's actions given as GTK receives them: key events through the
-// program's event dispatch, a button clicked as a mouse click does, the
-// clipboard pasted through the entry's own paste signal. The dialog lives on
-// the test's thread, so every action is synchronous, followed by whatever it
-// left pending being handled as the program's loop would.
+// and the user's actions given as GTK receives them: the mouse's button
+// pressed and released at a point of the dialog's window through the X
+// server, which GDK and GTK hand to whatever lies there; key events of each
+// character's keyval through the program's event dispatch; the clipboard
+// pasted with Ctrl+V. The box's caption is read as a screen reader reads it,
+// through ATK. The dialog lives on the test's thread, so every action is
+// synchronous, followed by whatever it left pending being handled as the
+// program's loop would.
+#include <X11/Xlib.h>
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +21,7 @@
 
 #include "app/bitmora_app.h"
 #include "app/program_state.h"
+#include "dialog/ansi_text.h"
 #include "dialog/gtk/gtk_window_system.h"
 #include "resources/resource_ids.h"
 #include "app/side_description.h"
@@ -28,13 +36,37 @@ constexpr guint BOX_POLL_MS = 10;      // how soon a box is looked for once its 
 constexpr guint LOOP_LIMIT_MS = 5000;  // a run_loop that has not ended by then is broken
 constexpr int STUCK_LOOP_CODE = 99;    // the code such a loop ends with; the program never uses it
 constexpr int PUMP_LIMIT = 10000;      // a loop that never runs dry is a defect, not a state
+constexpr guint BOX_END_MS = 2000;     // how long a box left open may take to close by itself
+constexpr guint LEFT_BUTTON = 1;
+constexpr gint64 MAP_WAIT_MS = 2000;   // how long a window may take to appear or come forward
+constexpr int FREE_SPOT = 2;           // a point of the client area that no control covers (x and y)
+
+// Whether the window system has put a toplevel on the screen: its map
+// event has come, and no unmap event since.
+constexpr const char* ON_SCREEN = "bitmora-test-on-screen";
+
+gboolean note_mapping(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+    auto* event = static_cast<GdkEvent*>(g_value_get_boxed(&values[1]));
+    g_object_set_data(G_OBJECT(g_value_get_object(&values[0])), ON_SCREEN, GINT_TO_POINTER(event->type == GDK_MAP));
+    return TRUE;
+}
 
 void start_gtk() {
     static const bool started = [] {
+        // The driver's presses are X events sent to the dialog's window;
+        // GDK takes them when it reads the pointer through the core protocol
+        // rather than XInput 2, which such events do not reach.
+        setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
         if (!gtk_init_check(nullptr, nullptr)) {
             std::fprintf(stderr, "gtk driver: no X display (DISPLAY=%s)\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
             std::exit(2);
         }
+        // Every press of the driver is a click of its own, never part of a
+        // double click, as on the other sides: presses a few milliseconds
+        // apart at one point would otherwise select a word of an edit.
+        g_object_set(gtk_settings_get_default(), "gtk-double-click-distance", 0, nullptr);
+        for (const char* signal : {"map-event", "unmap-event"})
+            g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, note_mapping, nullptr, nullptr);
         return true;
     }();
     (void)started;
@@ -94,29 +126,12 @@ public:
 
     void lose_template() override { system_.template_available = false; }
 
-    void click(int id) override {
-        // A click anywhere on the dialog activates it first, as a press does.
-        if (control_of(id)) GtkWindowSystem::activate_by_click(main_dialog.window);
-        WindowHandle control = usable_control(id);
-        if (!control) return;
-        GtkWidget* widget = GtkWindowSystem::widget(control);
-        if (GTK_IS_ENTRY(widget)) {
-            click_into(control, -1);
-        } else if (GTK_IS_BUTTON(widget)) {
-            // The button takes the focus, a radio button turns itself on
-            // (and the rest of its group off), and it reports the click.
-            gtk_widget_grab_focus(widget);
-            gtk_button_clicked(GTK_BUTTON(widget));
-        }
-        // (A frame or a label lets a mouse click through to the dialog: nothing happens.)
-        settle();
-    }
+    void click(int id) override { click_at(id, -1); }
 
     void click_at(int id, int caret) override {
-        if (control_of(id)) GtkWindowSystem::activate_by_click(main_dialog.window);
-        WindowHandle control = usable_control(id);
-        if (!control || !GTK_IS_ENTRY(GtkWindowSystem::widget(control))) return;
-        click_into(control, caret);
+        WindowHandle control = control_of(id);
+        if (!control) return;
+        press_at(point_of(control, caret));
         settle();
     }
 
@@ -128,11 +143,12 @@ public:
     }
 
     void type(const std::string& characters) override {
-        for (char c : characters) {
+        for (const gchar* c = characters.c_str(); *c; c = g_utf8_next_char(c)) {
             // A character reaches an edit; buttons take their keys from press().
             GtkWidget* focus = focused_widget();
             if (!focus || !GTK_IS_ENTRY(focus)) return;
-            guint keyval = c == '\b' ? GDK_KEY_BackSpace : gdk_unicode_to_keyval(static_cast<unsigned char>(c));
+            const gunichar character = g_utf8_get_char(c);
+            guint keyval = character == '\b' ? GDK_KEY_BackSpace : gdk_unicode_to_keyval(character);
             // Each key is handled fully, box included, before the next one comes.
             send_key(keyval, 0);
             settle();
@@ -144,12 +160,12 @@ public:
         if (!focus || !GTK_IS_ENTRY(focus)) return;
         GtkClipboard* clipboard = gtk_widget_get_clipboard(focus, GDK_SELECTION_CLIPBOARD);
         gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
-        g_signal_emit_by_name(focus, "paste-clipboard");
+        send_key(GDK_KEY_v, GDK_CONTROL_MASK);
         settle();
     }
 
     void write_text(int id, const std::string& text) override {
-        if (WindowHandle control = control_of(id)) system_.set_window_text(control, text);
+        if (WindowHandle control = control_of(id)) system_.set_window_text(control, ansi_from_utf8(text));
         settle();
     }
 
@@ -185,7 +201,10 @@ public:
     std::string text(int id) override {
         WindowHandle window = id == 0 ? (window_exists() ? main_dialog.window : nullptr) : control_of(id);
         if (!window) return "<no window>";
-        return system_.window_text(window);
+        // An edit's text as it shows it; the others as the program gave them.
+        GtkWidget* widget = id == 0 ? nullptr : GtkWindowSystem::widget(window);
+        if (widget && GTK_IS_ENTRY(widget)) return gtk_entry_get_text(GTK_ENTRY(widget));
+        return utf8_from_ansi(system_.window_text(window));
     }
     bool enabled(int id) override {
         WindowHandle control = control_of(id);
@@ -214,7 +233,7 @@ public:
     ScreenPoint client_origin() override {
         GdkWindow* window = dialog_gdk_window();
         ScreenPoint at;
-        if (window) gdk_window_get_origin(window, &at.x, &at.y);
+        if (window && on_screen(GtkWindowSystem::toplevel(main_dialog.window))) gdk_window_get_origin(window, &at.x, &at.y);
         return at;
     }
 
@@ -229,10 +248,9 @@ public:
         open_boxes_.push_back(&box);
         box.timer = g_timeout_add(BOX_POLL_MS, box_timer, &box);
         system_.GtkWindowSystem::message_box(text, caption, icon, mode);
-        if (!box.seen) {
-            g_source_remove(box.timer);
+        if (box.timer) g_source_remove(box.timer);
+        if (!box.seen)
             std::fprintf(stderr, "gtk driver: the box \"%s\" closed before it was seen\n", box.argument_text.c_str());
-        }
         open_boxes_.pop_back();
     }
 
@@ -252,12 +270,6 @@ private:
         return window_exists() ? system_.control(main_dialog.window, id) : nullptr;
     }
 
-    WindowHandle usable_control(int id) {
-        WindowHandle control = control_of(id);
-        if (!control || !system_.is_enabled(control)) return nullptr;
-        return gtk_widget_get_visible(GtkWindowSystem::widget(control)) ? control : nullptr;
-    }
-
     GtkWidget* focused_widget() {
         if (!window_exists()) return nullptr;
         WindowHandle focus = GtkWindowSystem::focused_control(main_dialog.window);
@@ -269,14 +281,152 @@ private:
         return gtk_widget_get_window(GtkWindowSystem::toplevel(main_dialog.window));
     }
 
-    // A mouse click into an edit: the edit takes the focus, then the caret
-    // lands where the click was (-1: after the last character).
-    void click_into(WindowHandle edit, int caret) {
-        GtkWidget* entry = GtkWindowSystem::widget(edit);
-        gtk_widget_grab_focus(entry);
-        if (GtkWindowSystem::focused_control(main_dialog.window) != edit) return;
-        int at = caret < 0 ? gtk_entry_get_text_length(GTK_ENTRY(entry)) : caret;
-        gtk_editable_select_region(GTK_EDITABLE(entry), at, at);
+    // Where the user presses to click a control: its centre, the window's
+    // hit test deciding what takes it. Into an edit before character
+    // `caret` (-1: after the last one), the press is at that character's
+    // left edge in the edit's layout, where GTK puts the caret; after the
+    // last character, at the centre if the text ends left of it.
+    struct PressPoint {
+        GtkWidget* widget = nullptr;  // the coordinates are the widget's
+        int x = 0, y = 0;
+        int unseen_caret = -1;        // a caret out of sight that the press cannot reach, else -1
+    };
+
+    PressPoint point_of(WindowHandle control, int caret) {
+        PressPoint point;
+        point.widget = GtkWindowSystem::placed(control);
+        GtkAllocation area;
+        gtk_widget_get_allocation(point.widget, &area);
+        point.x = area.width / 2;
+        point.y = area.height / 2;
+        GtkWidget* widget = GtkWindowSystem::widget(control);
+        if (!GTK_IS_ENTRY(widget) || !gtk_widget_is_sensitive(widget)) return point;
+        GtkEntry* entry = GTK_ENTRY(widget);
+        const int length = gtk_entry_get_text_length(entry);
+        const int before = caret < 0 || caret > length ? length : caret;
+        PangoLayout* layout = gtk_entry_get_layout(entry);
+        const char* text = pango_layout_get_text(layout);
+        PangoRectangle at;
+        pango_layout_index_to_pos(layout, static_cast<int>(g_utf8_offset_to_pointer(text, before) - text), &at);
+        int layout_x = 0, layout_y = 0;
+        gtk_entry_get_layout_offsets(entry, &layout_x, &layout_y);
+        GdkRectangle text_area;
+        gtk_entry_get_text_area(entry, &text_area);
+        const int x = layout_x + PANGO_PIXELS(at.x);
+        if (caret < 0 && x < point.x) return point;  // right of the text's end: the caret goes there
+        // A character scrolled out of sight is reached at the text area's
+        // edge, and the caret then moved to it as with the arrow keys.
+        point.x = std::clamp(x, text_area.x + 1, text_area.x + text_area.width - 1);
+        if (point.x != x) point.unseen_caret = before;
+        return point;
+    }
+
+    // The left button pressed and released at a point of the dialog's
+    // window: the X server delivers both to the window, GDK finds the widget
+    // under the point and GTK gives it the press (a button's click, a radio
+    // button turning on, an edit's focus and caret; a press on a text or a
+    // frame falls through to the dialog). The pointer moves there first, and
+    // GDK gives a press only to the window it sees under the pointer: where
+    // a box lies over the point, the user first brings the dialog forward
+    // with a press on a free spot of it, as one would.
+    void press_at(const PressPoint& point) {
+        GtkWidget* toplevel = GtkWindowSystem::toplevel(main_dialog.window);
+        if (!toplevel || !gtk_widget_get_mapped(point.widget)) return;
+        int x = 0, y = 0;
+        if (!gtk_widget_translate_coordinates(point.widget, toplevel, point.x, point.y, &x, &y)) return;
+        if (!on_screen(toplevel)) return;
+        if (covered(toplevel, x, y)) {
+            press_window(toplevel, FREE_SPOT, FREE_SPOT);
+            settle();
+            const gint64 give_up = g_get_monotonic_time() + MAP_WAIT_MS * 1000;
+            while (window_exists() && covered(toplevel, x, y) && g_get_monotonic_time() < give_up)
+                if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+            if (!window_exists()) return;
+        }
+        press_window(toplevel, x, y);
+        settle();
+        if (point.unseen_caret < 0 || !window_exists()) return;
+        WindowHandle focus = GtkWindowSystem::focused_control(main_dialog.window);
+        if (focus && GtkWindowSystem::placed(focus) == point.widget)
+            gtk_editable_select_region(GTK_EDITABLE(GtkWindowSystem::widget(focus)), point.unseen_caret, point.unseen_caret);
+    }
+
+    // A press at the centre of a widget of any window (a box's OK).
+    static void press_widget(GtkWidget* widget) {
+        GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+        GtkAllocation area;
+        gtk_widget_get_allocation(widget, &area);
+        int x = 0, y = 0;
+        if (!gtk_widget_translate_coordinates(widget, toplevel, area.width / 2, area.height / 2, &x, &y)) return;
+        if (on_screen(toplevel)) press_window(toplevel, x, y);
+    }
+
+    // The pointer moved to the point, then the button's press and release
+    // sent to the window at the server's time, as the button's own events
+    // are stamped (the window manager lets a window that a press activated
+    // come forward only for a press later than the box's appearance).
+    static void press_window(GtkWidget* toplevel, int x, int y) {
+        GdkWindow* window = gtk_widget_get_window(toplevel);
+        Display* display = GDK_WINDOW_XDISPLAY(window);
+        XButtonEvent event{};
+        event.display = display;
+        event.window = GDK_WINDOW_XID(window);
+        event.root = DefaultRootWindow(display);
+        event.x = x;
+        event.y = y;
+        event.button = LEFT_BUTTON;
+        event.time = gdk_x11_get_server_time(window);
+        Window child = None;
+        event.same_screen = XTranslateCoordinates(display, event.window, event.root, x, y, &event.x_root,
+                                                  &event.y_root, &child);
+        XWarpPointer(display, None, event.window, 0, 0, 0, 0, x, y);
+        event.type = ButtonPress;
+        XSendEvent(display, event.window, True, ButtonPressMask, reinterpret_cast<XEvent*>(&event));
+        event.type = ButtonRelease;
+        event.state = Button1Mask;
+        XSendEvent(display, event.window, True, ButtonReleaseMask, reinterpret_cast<XEvent*>(&event));
+        XSync(display, False);
+    }
+
+    // Whether the window manager has put a toplevel on the screen, waiting
+    // a moment for it as a user waits for a window to appear.
+    static bool on_screen(GtkWidget* toplevel) {
+        const gint64 give_up = g_get_monotonic_time() + MAP_WAIT_MS * 1000;
+        while (!g_object_get_data(G_OBJECT(toplevel), ON_SCREEN)) {
+            if (g_get_monotonic_time() > give_up) {
+                std::fprintf(stderr, "gtk driver: the window \"%s\" is not on the screen\n",
+                             gtk_window_get_title(GTK_WINDOW(toplevel)));
+                return false;
+            }
+            if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+        }
+        return true;
+    }
+
+    // Whether another window of the program (a box) lies over a point of a
+    // toplevel, in the window manager's stacking order.
+    static bool covered(GtkWidget* toplevel, int x, int y) {
+        GdkWindow* own = gtk_widget_get_window(toplevel);
+        int screen_x = 0, screen_y = 0;
+        gdk_window_get_origin(own, &screen_x, &screen_y);
+        screen_x += x;
+        screen_y += y;
+        GList* stack = gdk_screen_get_window_stack(gtk_widget_get_screen(toplevel));
+        bool above = false, hidden = false;
+        for (GList* item = stack; item; item = item->next) {
+            auto* window = GDK_WINDOW(item->data);
+            gpointer widget = nullptr;
+            gdk_window_get_user_data(window, &widget);
+            if (above && widget && GTK_IS_WINDOW(widget) && g_object_get_data(G_OBJECT(widget), ON_SCREEN)) {
+                GdkRectangle frame;
+                gdk_window_get_frame_extents(window, &frame);
+                hidden = hidden || (screen_x >= frame.x && screen_x < frame.x + frame.width && screen_y >= frame.y &&
+                                    screen_y < frame.y + frame.height);
+            }
+            if (window == own) above = true;
+        }
+        g_list_free_full(stack, g_object_unref);
+        return hidden;
     }
 
     // A key event as the keyboard gives it to the dialog's window.
@@ -356,20 +506,39 @@ private:
 
         BoxSeen seen;
         seen.text = shown_text(box.window);
-        const gchar* title = gtk_window_get_title(GTK_WINDOW(box.window));
-        seen.caption = title ? title : "";
+        const gchar* name = atk_object_get_name(gtk_widget_get_accessible(box.window));
+        seen.caption = name ? name : "";
         seen.icon = box.icon;
         seen.mode = box.mode;
         seen.has_owner = gtk_window_get_transient_for(GTK_WINDOW(box.window)) != nullptr;
         g_object_ref(box.window);
-        if (on_box) on_box(seen);
-
-        // OK, as the user clicks it.
-        if (gtk_widget_get_visible(box.window))
-            if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(box.window), GTK_RESPONSE_OK))
-                gtk_button_clicked(GTK_BUTTON(ok));
+        const BoxAnswer answer = on_box ? on_box(seen) : BoxAnswer::ok;
+        if (answer == BoxAnswer::ok) {
+            press_ok(box.window);
+        } else {
+            // The program was ended meanwhile: the box must close by itself.
+            box.timer = g_timeout_add(BOX_END_MS, box_stayed, &box);
+        }
         g_object_unref(box.window);
         return G_SOURCE_REMOVE;
+    }
+
+    // A box left open that is still there once the program has ended.
+    static gboolean box_stayed(gpointer data) {
+        auto* box = static_cast<OpenBox*>(data);
+        box->timer = 0;
+        ++box->driver->boxes_that_stayed;
+        std::fprintf(stderr, "gtk driver: the box \"%s\" stayed open after the program ended; closing it\n",
+                     box->argument_text.c_str());
+        press_ok(box->window);
+        return G_SOURCE_REMOVE;
+    }
+
+    // OK, as the user clicks it.
+    static void press_ok(GtkWidget* box) {
+        if (!gtk_widget_get_visible(box)) return;
+        if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK))
+            press_widget(ok);
     }
 
     // The text that the box shows: its message area's first label.
@@ -392,7 +561,7 @@ private:
         GtkWidget* found = nullptr;
         for (GList* item = toplevels; item; item = item->next) {
             GtkWidget* window = GTK_WIDGET(item->data);
-            if (!GTK_IS_MESSAGE_DIALOG(window) || !gtk_widget_get_visible(window)) continue;
+            if (!GTK_IS_MESSAGE_DIALOG(window) || !g_object_get_data(G_OBJECT(window), ON_SCREEN)) continue;
             bool answered = false;
             for (OpenBox* open : open_boxes_)
                 if (open->window == window) answered = true;

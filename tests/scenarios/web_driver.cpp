@@ -99,10 +99,11 @@ EM_JS(void, driver_hit, (), {
     bitmoraDriver.target = document.elementFromPoint(point.x, point.y);
     bitmoraDriver.caret = -1;
 });
-// One event of the press to the element hit; false if a listener cancelled it.
+// One event of the press to the element hit; false if a listener cancelled
+// it. The browser sends no click to a disabled form control.
 EM_JS(int, driver_mouse_event, (const char* type), {
     var target = bitmoraDriver.target, point = bitmoraDriver.point, name = UTF8ToString(type);
-    if (!target) return 0;
+    if (!target || (name === 'click' && target.closest('button:disabled, input:disabled'))) return 0;
     var options = {bubbles: true, cancelable: true, composed: true, view: window, clientX: point.x, clientY: point.y,
                    screenX: point.x, screenY: point.y, button: 0, buttons: /down$/.test(name) ? 1 : 0, detail: 1};
     var event = /^pointer/.test(name)

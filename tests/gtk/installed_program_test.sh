@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed Linux program: `cmake --install` into a prefix of its own,
 # the files a desktop looks for in their places, then the program met from
-# outside through AT-SPI with real mouse and keys.
+# outside through AT-SPI with real mouse and keys; its layout again at the
+# larger desktop text sizes.
 #   installed_program_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$1
@@ -25,8 +26,14 @@ for file in bin/bitmora share/applications/bitmora.desktop \
   fi
 done
 mkdir -p "$build/shots"
-dbus-run-session -- /usr/bin/python3 "$source/tests/gtk/atspi_test.py" "$prefix/bin/bitmora" \
-  "$build/shots/bitmora-gtk-box.png" --template "$source/resources/bitmora.rc" --shots "$build/shots" 2>&1 |
-  grep -v '^dbus-daemon\|^SpiRegistry'
-[ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
+atspi_test() {
+  dbus-run-session -- /usr/bin/python3 "$source/tests/gtk/atspi_test.py" "$prefix/bin/bitmora" "$@" \
+    --template "$source/resources/bitmora.rc" --shots "$build/shots" 2>&1 |
+    grep -v '^dbus-daemon\|^SpiRegistry'
+  [ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
+}
+atspi_test "$build/shots/bitmora-gtk-box.png"
+for scale in 1.25 1.5 2.0; do
+  atspi_test --text-scale "$scale"
+done
 exit $failed

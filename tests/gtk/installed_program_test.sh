@@ -17,7 +17,8 @@ failed=0
 for file in bin/bitmora share/applications/bitmora.desktop \
   share/icons/hicolor/16x16/apps/bitmora.png share/icons/hicolor/32x32/apps/bitmora.png \
   share/icons/hicolor/48x48/apps/bitmora.png \
-  share/bitmora/icons/number.ico share/bitmora/icons/uk.ico share/bitmora/icons/ro.ico; do
+  share/bitmora/icons/number.ico share/bitmora/icons/uk.ico share/bitmora/icons/ro.ico \
+  share/metainfo/io.github.bitmora.Bitmora.metainfo.xml share/man/man1/bitmora.1.gz; do
   if [ -f "$prefix/$file" ]; then
     echo "ok     installed $file"
   else

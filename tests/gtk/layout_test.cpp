@@ -48,7 +48,13 @@ std::pair<int, int> measured_units(GtkWidget* widget, const std::string& family,
 class GtkLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display"; }
+    // The desktop's text size the dialog is made at, whatever the display's:
+    // its gtk-xft-dpi setting (the desktop's Xft/DPI), 96 dpi times the scale.
+    virtual double text_scale() const { return 1.0; }
     void SetUp() override {
+        GtkSettings* settings = gtk_settings_get_default();
+        g_object_get(settings, "gtk-xft-dpi", &saved_dpi_, nullptr);
+        g_object_set(settings, "gtk-xft-dpi", static_cast<int>(text_scale() * SCREEN_DPI * 1024), nullptr);
         std::size_t size = 0;
         const unsigned char* bytes = dialog_template_bytes(size);
         ASSERT_TRUE(parse_dialog_template(bytes, size, parsed_));
@@ -67,6 +73,7 @@ protected:
         unload_dialog(main_dialog);
         if (gtk_.quit_posted()) gtk_.run_message_loop();
         install_window_system(nullptr);
+        g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", saved_dpi_, nullptr);
     }
     // Until GTK has handled what is pending and laid the window out again.
     void settle() {
@@ -139,12 +146,12 @@ protected:
     DialogTemplate parsed_;
     GtkWidget* window_ = nullptr;
     BaseUnits units_;
+    int saved_dpi_ = -1;
 };
 
 TEST_F(GtkLayoutTest, BaseUnitsAreThoseWindowsGivesTheShellFont) {
     ASSERT_EQ(parsed_.font, "MS Shell Dlg");
     ASSERT_EQ(parsed_.point_size, 8);
-    EXPECT_EQ(desktop_resolution(), SCREEN_DPI) << "the tests' display has a text size of its own";
     EXPECT_EQ(units_.width, WINDOWS_BASE_WIDTH);
     EXPECT_EQ(units_.height, WINDOWS_BASE_HEIGHT);
 }
@@ -176,8 +183,7 @@ TEST_F(GtkLayoutTest, TheClientAreaIsTheTemplatesSize) {
     expect_client_area(WINDOWS_BASE_WIDTH, WINDOWS_BASE_HEIGHT);  // 440 x 356
 }
 
-// The desktop's text size, as "Large Text" or a font scaling sets it: the
-// desktop's gtk-xft-dpi setting (its Xft/DPI), 96 dpi times the scale. The
+// The desktop's text size, as "Large Text" or a font scaling sets it. The
 // base units are Windows' 6 x 13 grown as Liberation Sans, the font the
 // texts are drawn in, grows from 11 px to 8 points at that resolution
 // (13, 16 and 21 px), measured as the dialog manager measures a font.
@@ -193,16 +199,7 @@ void PrintTo(const TextScale& s, std::ostream* out) {
 
 class GtkTextScaleTest : public GtkLayoutTest, public ::testing::WithParamInterface<TextScale> {
 protected:
-    void SetUp() override {
-        GtkSettings* settings = gtk_settings_get_default();
-        g_object_get(settings, "gtk-xft-dpi", &saved_dpi_, nullptr);
-        g_object_set(settings, "gtk-xft-dpi", static_cast<int>(GetParam().scale * SCREEN_DPI * 1024), nullptr);
-        GtkLayoutTest::SetUp();
-    }
-    void TearDown() override {
-        GtkLayoutTest::TearDown();
-        g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", saved_dpi_, nullptr);
-    }
+    double text_scale() const override { return GetParam().scale; }
     // Each label of the dialog (a text, or a button's, a radio button's or a
     // frame's caption) has the room its text needs and lies within its
     // control's template rectangle: no text is cut off, and none widens its
@@ -240,8 +237,6 @@ protected:
                 collect_labels(child, *static_cast<std::vector<GtkWidget*>*>(found));
             }, &labels);
     }
-
-    int saved_dpi_ = -1;
 };
 
 TEST_P(GtkTextScaleTest, TheBaseUnitsGrowWithTheFont) {

@@ -98,7 +98,7 @@ public:
 // A fresh driver over the fake windowing system.
 Driver& fake_driver();
 // A fresh driver of this build's own window system: the fake natively, the
-// real dialog manager on Windows.
+// real dialog manager on Windows, the GTK side, or the page.
 Driver& platform_driver();
 
 }  // namespace bitmora::testing

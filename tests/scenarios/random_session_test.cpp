@@ -38,8 +38,8 @@ namespace bitmora::testing {
 namespace {
 
 constexpr std::uint32_t DEFAULT_SEED = 20261216;
-constexpr int EDIT_LIMIT = 30000;
-constexpr int SHRINK_SECONDS = 90;  // the edit control's own limit on what is typed or pasted
+constexpr int EDIT_LIMIT = 30000;  // the edit control's own limit on what is typed or pasted
+constexpr int SHRINK_SECONDS = 90;
 
 const int CONTROL_IDS[] = {IDC_COMPLEMENT, IDC_EXIT, IDC_VALUE_FRAME, IDC_REPRESENTATION_FRAME, IDC_VALUE,
                            IDC_ZEROS, IDC_ONES, IDC_CANCEL, IDC_FIELD_15_8, IDC_FIELD_7_0, IDC_FIELD_31_16,

@@ -387,8 +387,9 @@ var BitmoraPage = (function () {
   }
 
   // Typed characters reach the program as its ANSI message loop hands them
-  // on, '?' for one its code page cannot hold (the program's own conversion,
-  // bitmora_typed_character), and the edit shows what the program got. A
+  // on: one its code page cannot hold as its nearest likeness or '?' (the
+  // program's own conversion, bitmora_typed_character), and the edit shows
+  // what the program got. A
   // number edit then refuses what is not a digit; a paste goes through
   // unchanged, as in the dialog manager.
   function typedAsTheProgramGetsIt(text) {

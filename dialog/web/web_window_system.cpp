@@ -90,8 +90,8 @@ EM_JS(void, page_ended, (int code), { BitmoraPage.ended(code); });
 // clang-format on
 
 // A character typed on the page, as the program's ANSI loop hands it on: in
-// its code page, '?' for one the code page cannot hold. The edit shows the
-// character the program got.
+// its code page, and one the code page cannot hold as its nearest likeness or
+// '?'. The edit shows the character the program got.
 extern "C" EMSCRIPTEN_KEEPALIVE int bitmora_typed_character(int code_point) {
     using namespace bitmora;
     return static_cast<int>(unicode_of_ansi(ansi_of_unicode(static_cast<char32_t>(code_point))));

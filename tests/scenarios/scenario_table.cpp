@@ -291,9 +291,10 @@ std::vector<Scenario> build_table() {
         {"a letter beyond ASCII pasted into the bits is one character",
          steps({{click(IDC_FIELD_7_0), select(IDC_FIELD_7_0, 0, -1), paste("é0000000"), box(INVALID_BIT, WARNING),
                  shows(IDC_FIELD_7_0, "10000000"), ok(), shows(IDC_VALUE, "-128")}})},
-        {"a letter that the code page cannot hold arrives as a question mark",
-         steps({retype(IDC_VALUE, "-1ă€"), {box(INVALID_VALUE, WARNING), ok(), box(INVALID_VALUE, WARNING), ok(),
-                                           shows(IDC_VALUE, "-1?€"), shows(IDC_FIELD_7_0, ones(8))}})},
+        {"letters that the code page cannot hold arrive as their likeness or a question mark",
+         steps({retype(IDC_VALUE, "-1жă€"), {box(INVALID_VALUE, WARNING), ok(), box(INVALID_VALUE, WARNING), ok(),
+                                            box(INVALID_VALUE, WARNING), ok(), shows(IDC_VALUE, "-1?a€"),
+                                            shows(IDC_FIELD_7_0, ones(8))}})},
         {"a letter beyond ASCII typed into a bit field is refused",
          steps({{click(IDC_FIELD_7_0), type("é"), shows(IDC_FIELD_7_0, zeros(8))}})},
 
@@ -312,7 +313,7 @@ std::vector<Scenario> build_table() {
          steps({retype(IDC_VALUE, "x"), {box(INVALID_VALUE, WARNING), close_window(), leave_box(), ended()}})},
 
         // The client area stands at the template's 40, 40 dialog units.
-        {"the dialog stands where the template puts it", {client_at(60, 65)}},
+        {"the dialog stands where the template puts it", {client_at(40, 40)}},
     };
 }
 

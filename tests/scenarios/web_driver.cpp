@@ -358,6 +358,8 @@ public:
     bool window_exists() override { return system_.dialog() != nullptr; }
     bool minimized() override { return system_.minimized(); }
     int quit_posts() override { return system_.quit_posts; }
+    // The template font's base units on this side (6 x 13).
+    ScreenPoint pixels_of(int x, int y) override { return {x * 6 / 4, y * 13 / 8}; }
     ScreenPoint client_origin() override {
         int at[2] = {};
         if (!system_.dialog() || !driver_client_origin(at)) return {};

@@ -301,12 +301,12 @@ try {
   check(await page.getByRole('group', {name: 'VALUE'}).count() === 1, 'started again, in English');
 
   // Letters beyond ASCII reach the program as the Windows program's ANSI
-  // (Windows-1252): "€" is one of its characters, "ă" arrives as "?", and
-  // the field shows what the program got.
+  // (Windows-1252): "€" is one of its characters, "ж" arrives as "?", "ă"
+  // as its likeness "a", and the field shows what the program got.
   await pressAt(page, control(1006));
   await page.keyboard.press('Control+A');
   await page.keyboard.type('-1');
-  for (const letter of ['ă', '€']) {
+  for (const letter of ['ж', 'ă', '€']) {
     await page.keyboard.type(letter);
     const invalid = page.getByRole('alertdialog');
     await invalid.waitFor();
@@ -314,7 +314,7 @@ try {
     await invalid.waitFor({state: 'detached'});
   }
   const typed = await page.locator(control(1006)).inputValue();
-  check(typed === '-1?€', `"-1ă€" typed shows ${JSON.stringify(typed)}, "ă" as "?"`);
+  check(typed === '-1?a€', `"-1жă€" typed shows ${JSON.stringify(typed)}`);
   check(await page.locator(control(1012)).inputValue() === '11111111', 'and the bits of -1');
 
   // Exit, CANCEL and the close box pressed while a box is open end the

@@ -117,7 +117,8 @@ EM_JS(int, driver_mouse_event, (const char* type), {
 EM_JS(void, driver_mouse_focus, (), {
     var target = bitmoraDriver.target;
     if (!target) return;
-    if (target.tagName === 'INPUT' && target.type === 'text') bitmoraDriver.caret = bitmoraDriver.caretAt(target, bitmoraDriver.point.x);
+    if (target.tagName === 'INPUT' && target.type === 'text')
+        bitmoraDriver.caret = bitmoraDriver.caretAt(target, bitmoraDriver.point.x);
     var focusable = bitmoraDriver.mouseFocusable(target);
     if (focusable) focusable.focus();
     else if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
@@ -143,8 +144,8 @@ EM_JS(void, driver_insert, (const char* text, int length, const char* how), {
     var element = document.activeElement;
     if (!element || element.tagName !== 'INPUT' || element.type !== 'text' || element.readOnly || element.disabled) return;
     var data = UTF8ToString(text, length), kind = UTF8ToString(how);
-    var before = new InputEvent('beforeinput', {inputType: BitmoraPage.inputTypes[kind], data: data || null, bubbles: true, cancelable: true,
-                                                composed: true});
+    var before = new InputEvent('beforeinput', {inputType: BitmoraPage.inputTypes[kind], data: data || null,
+                                                bubbles: true, cancelable: true, composed: true});
     if (element.dispatchEvent(before)) BitmoraPage.edit(element, data, kind);
 });
 // A paste starts with the paste event, which carries the clipboard's text.
@@ -273,13 +274,13 @@ public:
             click_at(id, -1);
             return;
         }
-        press(selector_of(*control), -1);
+        press_on(selector_of(*control), -1);
     }
 
     void click_at(int id, int caret) override {
         WebControl* control = system_.find(id);
         if (!control || control->class_name != "edit") return;
-        press(selector_of(*control), caret < 0 ? END_OF_TEXT : caret);
+        press_on(selector_of(*control), caret < 0 ? END_OF_TEXT : caret);
     }
 
     void select(int id, int start, int end) override {
@@ -316,7 +317,8 @@ public:
     // As an assistive technology or an automation tool: the text replaced
     // in the edit, the focus left where it is.
     void write_text(int id, const std::string& text) override {
-        if (WindowHandle control = system_.control(main_dialog.window, id)) system_.set_window_text(control, ansi_from_utf8(text));
+        if (WindowHandle control = system_.control(main_dialog.window, id))
+            system_.set_window_text(control, ansi_from_utf8(text));
         settle();
     }
 
@@ -367,7 +369,9 @@ public:
     }
 
     // The box's OK pressed with the mouse.
-    void press_box_ok(int number) { press("[data-box=\"" + std::to_string(number) + "\"] .bm-box-buttons button", -1); }
+    void press_box_ok(int number) {
+        press_on("[data-box=\"" + std::to_string(number) + "\"] .bm-box-buttons button", -1);
+    }
 
 private:
     static const char* key_name(int key) {
@@ -388,7 +392,7 @@ private:
 
     // A press of the mouse's main button where the element stands (in an
     // edit, at the boundary before character `caret`), hit-tested.
-    void press(const std::string& selector, int caret) {
+    void press_on(const std::string& selector, int caret) {
         if (aim(selector, caret)) mouse_press(true);
     }
 

@@ -187,8 +187,12 @@ try {
       const box = e.closest('.bm-control') || e;
       if (box.disabled || box.classList.contains('bm-disabled')) return 'disabled';
       const pressed = window.pressed;
-      if (box.tagName === 'FIELDSET') return pressed && !(box === pressed || box.contains(pressed) && pressed.tagName === 'LEGEND') ? 'through' : 'stopped';
-      return pressed && box.contains(pressed) ? 'reached' : `covered by ${pressed?.closest('[data-control-id]')?.dataset.controlId ?? pressed?.tagName}`;
+      if (box.tagName === 'FIELDSET') {
+        const onFrame = box === pressed || (box.contains(pressed) && pressed.tagName === 'LEGEND');
+        return pressed && !onFrame ? 'through' : 'stopped';
+      }
+      if (pressed && box.contains(pressed)) return 'reached';
+      return `covered by ${pressed?.closest('[data-control-id]')?.dataset.controlId ?? pressed?.tagName}`;
     });
     if (!['reached', 'through'].includes(reached)) covered.push(`${CONTROLS[i].id}: ${reached}`);
   }

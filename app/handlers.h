@@ -16,7 +16,7 @@ namespace bitmora {
 // handler of its own.
 void main_handler(DialogRecord& dialog, const std::int32_t& id, const std::int32_t& event);
 
-// value_to_bits.cpp: the value field's text (25 characters) shown as the
+// decimal_to_bits.cpp: the value field's text (25 characters) shown as the
 // bits of the current kind, or "Invalid Value".
 void decimal_to_bits(DialogRecord& dialog, std::string_view value_text);
 
@@ -30,7 +30,7 @@ void bits_focus_handler(DialogRecord& dialog, const std::int32_t& id, const std:
 // then the process ends with status 64.
 [[noreturn]] void stop_on_input_conversion_error();
 
-// typed_bits.cpp: a bit field's text checked and corrected, each correction
+// bit_field_changed.cpp: a bit field's text checked and corrected, each correction
 // announced.
 void bit_field_changed(DialogRecord& dialog, const BitFieldLayout& field, std::int32_t control);
 
@@ -40,6 +40,15 @@ void complement_fields(DialogRecord& dialog);
 void complement_handler(DialogRecord& dialog, const std::int32_t& id, const std::int32_t& event);
 
 // kind_selection.cpp: the kind's label, range, enabled fields and zeroed bits.
+struct KindTexts {
+    IntegerKind kind;
+    std::int32_t radio;
+    const char* label;
+    std::int32_t value_length;  // the value field's text length in the kind
+    const char* range;
+};
+// The texts of kind 1, 2, 4 or 8.
+const KindTexts& texts_of_kind(IntegerKind kind);
 void select_kind(DialogRecord& dialog, IntegerKind kind);
 // The kind of a kind button; 0 for another control.
 IntegerKind kind_of_radio(std::int32_t id);

@@ -7,14 +7,6 @@ namespace bitmora {
 
 namespace {
 
-struct KindTexts {
-    IntegerKind kind;
-    std::int32_t radio;
-    const char* label;
-    std::int32_t value_length;
-    const char* range;
-};
-
 // The kind-8 range is abbreviated to fit its box: the largest value loses
 // its middle digits to three grave accents.
 constexpr KindTexts KIND_TEXTS[] = {
@@ -23,12 +15,6 @@ constexpr KindTexts KIND_TEXTS[] = {
     {4, IDC_KIND_4, "Integer(4)", 11, "-2147483648 ... +2147483647"},
     {8, IDC_KIND_8, "Integer(8)", 21, "-9223372036854775808 ... +922```807"},
 };
-
-const KindTexts* texts_of_kind(IntegerKind kind) {
-    for (const KindTexts& texts : KIND_TEXTS)
-        if (texts.kind == kind) return &texts;
-    return nullptr;
-}
 
 // The checked one of the first three kind buttons, in their order; kind 8
 // when none of them is checked.
@@ -44,6 +30,12 @@ IntegerKind kind_from_radios(DialogRecord& dialog) {
 
 }  // namespace
 
+const KindTexts& texts_of_kind(IntegerKind kind) {
+    for (const KindTexts& texts : KIND_TEXTS)
+        if (texts.kind == kind) return texts;
+    return KIND_TEXTS[0];
+}
+
 IntegerKind kind_of_radio(std::int32_t id) {
     for (const KindTexts& texts : KIND_TEXTS)
         if (texts.radio == id) return texts.kind;
@@ -58,8 +50,8 @@ void enable_fields_of_kind(DialogRecord& dialog, IntegerKind kind) {
 }
 
 void select_kind(DialogRecord& dialog, IntegerKind kind) {
-    const KindTexts* texts = texts_of_kind(kind);
-    if (!texts) return;
+    if (!is_integer_kind(kind)) return;
+    const KindTexts* texts = &texts_of_kind(kind);
     set_text(dialog, IDC_KIND_LABEL, texts->label);
     // The label comes from the button that was clicked, the kind from the
     // buttons' checked states; they agree, since the clicked button is

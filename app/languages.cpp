@@ -20,14 +20,14 @@ void build_language_tables() {
 
 void apply_language(DialogRecord& dialog) {
     const auto& texts = language_tables[english_selected ? 0 : 1].texts;
-    set_title(dialog, texts[0]);
-    set_text(dialog, IDC_LANGUAGE_CODE, texts[7]);
-    set_text(dialog, IDC_VALUE_FRAME, texts[1]);
-    set_text(dialog, IDC_REPRESENTATION_FRAME, texts[2]);
-    set_text(dialog, IDC_KIND_HEADING, texts[3]);
-    set_text(dialog, IDC_KIND_LABEL, texts[4]);
-    set_text(dialog, IDC_RANGE_LABEL, texts[5]);
-    set_text(dialog, IDC_EXIT, texts[6], INDEX_TITLE);
+    set_title(dialog, texts[CAPTION_TEXT]);
+    set_text(dialog, IDC_LANGUAGE_CODE, texts[LANGUAGE_CODE_TEXT]);
+    set_text(dialog, IDC_VALUE_FRAME, texts[VALUE_FRAME_TEXT]);
+    set_text(dialog, IDC_REPRESENTATION_FRAME, texts[REPRESENTATION_FRAME_TEXT]);
+    set_text(dialog, IDC_KIND_HEADING, texts[KIND_HEADING_TEXT]);
+    set_text(dialog, IDC_KIND_LABEL, texts[KIND_LABEL_TEXT]);
+    set_text(dialog, IDC_RANGE_LABEL, texts[RANGE_LABEL_TEXT]);
+    set_text(dialog, IDC_EXIT, texts[EXIT_TEXT], INDEX_TITLE);
 }
 
 }  // namespace bitmora

@@ -10,8 +10,18 @@ namespace bitmora {
 
 constexpr int LANGUAGE_TEXT_LENGTH = 24;
 
-// Caption, the two frames, the kind heading, the kind label, the range
-// label, the Exit button and the language code; each 24 characters.
+// The texts of a language, each 24 characters, in this order.
+enum LanguageText {
+    CAPTION_TEXT,
+    VALUE_FRAME_TEXT,
+    REPRESENTATION_FRAME_TEXT,
+    KIND_HEADING_TEXT,
+    KIND_LABEL_TEXT,
+    RANGE_LABEL_TEXT,
+    EXIT_TEXT,
+    LANGUAGE_CODE_TEXT,
+};
+
 struct LanguageTable {
     std::array<std::string, 8> texts;
 };

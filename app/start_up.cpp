@@ -23,13 +23,14 @@ void register_handlers(DialogRecord& dialog) {
 }
 
 void write_initial_values(DialogRecord& dialog) {
-    set_text(dialog, IDC_LANGUAGE_CODE, language_tables[0].texts[7]);
+    set_text(dialog, IDC_LANGUAGE_CODE, language_tables[0].texts[LANGUAGE_CODE_TEXT]);
     set_flag(dialog, IDC_KIND_1, TRUE_VALUE);
     current_kind = 1;
-    set_text(dialog, IDC_KIND_LABEL, "Integer(1)");
-    set_text(dialog, IDC_RANGE, "-128 ... +127");
+    const KindTexts& first = texts_of_kind(current_kind);
+    set_text(dialog, IDC_KIND_LABEL, first.label);
+    set_text(dialog, IDC_RANGE, first.range);
     set_text(dialog, IDC_VALUE, "0");
-    set_int(dialog, IDC_VALUE, 4, INDEX_TEXT_LENGTH);
+    set_int(dialog, IDC_VALUE, first.value_length, INDEX_TEXT_LENGTH);
     // Every field gets its width in blanks; those of the kind are enabled.
     for (int i = BIT_FIELD_COUNT; i-- > 0;)
         set_int(dialog, control_of(BIT_FIELDS[i].field), BIT_FIELDS[i].width, INDEX_TEXT_LENGTH);

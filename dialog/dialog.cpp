@@ -60,6 +60,39 @@ void refresh_unless_changed(DialogRecord& dialog, ControlEntry& entry) {
     if (dialog.window && !entry.changed) refresh_entry(dialog, entry);
 }
 
+// The entry that a get or set addresses with `index`, refreshed as above;
+// null when no entry has the id, or the index does not suit its kind.
+ControlEntry* text_entry(DialogRecord& dialog, std::int32_t id, std::int32_t index) {
+    ControlEntry* entry = find_entry(dialog, id);
+    if (!entry) return nullptr;
+    bool valid = (index == INDEX_DEFAULT && has_text(entry->kind)) ||
+                 (index == INDEX_TITLE && has_caption(entry->kind)) ||
+                 (index == INDEX_STATE && entry->kind == ControlKind::edit_box);
+    if (!valid) return nullptr;
+    refresh_unless_changed(dialog, *entry);
+    return entry;
+}
+
+ControlEntry* int_entry(DialogRecord& dialog, std::int32_t id, std::int32_t index) {
+    ControlEntry* entry = find_entry(dialog, id);
+    if (!entry || entry->kind != ControlKind::edit_box) return nullptr;
+    if (index != INDEX_DEFAULT && index != INDEX_TEXT_LENGTH && index != INDEX_CARET) return nullptr;
+    refresh_unless_changed(dialog, *entry);
+    return entry;
+}
+
+// A flag is a radio button's check (`checks`) or any control's enabled state.
+ControlEntry* flag_entry(DialogRecord& dialog, std::int32_t id, std::int32_t index, bool& checks) {
+    ControlEntry* entry = find_entry(dialog, id);
+    if (!entry || entry->kind == ControlKind::other) return nullptr;
+    bool radio = entry->kind == ControlKind::radio_button;
+    checks = radio && (index == INDEX_DEFAULT || index == INDEX_STATE);
+    bool enables = index == INDEX_ENABLE || (index == INDEX_DEFAULT && !radio);
+    if (!checks && !enables) return nullptr;
+    refresh_unless_changed(dialog, *entry);
+    return entry;
+}
+
 void write_entry(DialogRecord& dialog, const ControlEntry& entry) {
     WindowSystem& ws = window_system();
     WindowHandle control = ws.control(dialog.window, entry.id);
@@ -160,38 +193,25 @@ std::int32_t set_handler(DialogRecord& dialog, std::int32_t id, Handler handler,
 }
 
 std::int32_t set_text(DialogRecord& dialog, std::int32_t id, std::string_view text, std::int32_t index) {
-    ControlEntry* entry = find_entry(dialog, id);
+    ControlEntry* entry = text_entry(dialog, id, index);
     if (!entry) return FALSE_VALUE;
-    bool edit = entry->kind == ControlKind::edit_box;
-    bool valid = (index == INDEX_DEFAULT && has_text(entry->kind)) ||
-                 (index == INDEX_TITLE && has_caption(entry->kind)) || (index == INDEX_STATE && edit);
-    if (!valid) return FALSE_VALUE;
-    refresh_unless_changed(dialog, *entry);
     entry->text = without_trailing_blanks(text);
-    if (edit) entry->caret = std::min<std::int32_t>(entry->caret, static_cast<std::int32_t>(entry->text.size()));
+    if (entry->kind == ControlKind::edit_box) entry->caret = std::min<std::int32_t>(entry->caret, static_cast<std::int32_t>(entry->text.size()));
     return finish_write(dialog, *entry);
 }
 
 std::int32_t get_text(DialogRecord& dialog, std::int32_t id, std::string& buffer, std::int32_t length,
                       std::int32_t index) {
-    ControlEntry* entry = find_entry(dialog, id);
+    ControlEntry* entry = length < 0 ? nullptr : text_entry(dialog, id, index);
     if (!entry) return FALSE_VALUE;
-    bool edit = entry->kind == ControlKind::edit_box;
-    bool valid = (index == INDEX_DEFAULT && has_text(entry->kind)) ||
-                 (index == INDEX_TITLE && has_caption(entry->kind)) || (index == INDEX_STATE && edit);
-    if (!valid || length < 0) return FALSE_VALUE;
-    refresh_unless_changed(dialog, *entry);
     buffer = entry->text.substr(0, static_cast<std::size_t>(length));
     buffer.resize(static_cast<std::size_t>(length), ' ');
     return TRUE_VALUE;
 }
 
 std::int32_t set_int(DialogRecord& dialog, std::int32_t id, std::int32_t value, std::int32_t index) {
-    ControlEntry* entry = find_entry(dialog, id);
-    if (!entry || entry->kind != ControlKind::edit_box) return FALSE_VALUE;
-    if (index != INDEX_DEFAULT && index != INDEX_TEXT_LENGTH && index != INDEX_CARET) return FALSE_VALUE;
-    if (value < 0) return FALSE_VALUE;
-    refresh_unless_changed(dialog, *entry);
+    ControlEntry* entry = value < 0 ? nullptr : int_entry(dialog, id, index);
+    if (!entry) return FALSE_VALUE;
     if (index == INDEX_CARET) {
         entry->caret = std::min<std::int32_t>(value, static_cast<std::int32_t>(entry->text.size()));
     } else {
@@ -203,23 +223,17 @@ std::int32_t set_int(DialogRecord& dialog, std::int32_t id, std::int32_t value, 
 }
 
 std::int32_t get_int(DialogRecord& dialog, std::int32_t id, std::int32_t& value, std::int32_t index) {
-    ControlEntry* entry = find_entry(dialog, id);
-    if (!entry || entry->kind != ControlKind::edit_box) return FALSE_VALUE;
-    if (index != INDEX_DEFAULT && index != INDEX_TEXT_LENGTH && index != INDEX_CARET) return FALSE_VALUE;
-    refresh_unless_changed(dialog, *entry);
+    ControlEntry* entry = int_entry(dialog, id, index);
+    if (!entry) return FALSE_VALUE;
     value = index == INDEX_CARET ? entry->caret : static_cast<std::int32_t>(entry->text.size());
     return TRUE_VALUE;
 }
 
 std::int32_t set_flag(DialogRecord& dialog, std::int32_t id, std::int32_t value, std::int32_t index) {
-    ControlEntry* entry = find_entry(dialog, id);
-    if (!entry || entry->kind == ControlKind::other) return FALSE_VALUE;
-    bool radio = entry->kind == ControlKind::radio_button;
-    bool checks = radio && (index == INDEX_DEFAULT || index == INDEX_STATE);
-    bool enables = index == INDEX_ENABLE || (index == INDEX_DEFAULT && !radio);
-    if (!checks && !enables) return FALSE_VALUE;
-    refresh_unless_changed(dialog, *entry);
-    if (enables) {
+    bool checks = false;
+    ControlEntry* entry = flag_entry(dialog, id, index, checks);
+    if (!entry) return FALSE_VALUE;
+    if (!checks) {
         entry->enabled = bit0(value);
         return finish_write(dialog, *entry);
     }
@@ -236,13 +250,9 @@ std::int32_t set_flag(DialogRecord& dialog, std::int32_t id, std::int32_t value,
 }
 
 std::int32_t get_flag(DialogRecord& dialog, std::int32_t id, std::int32_t& value, std::int32_t index) {
-    ControlEntry* entry = find_entry(dialog, id);
-    if (!entry || entry->kind == ControlKind::other) return FALSE_VALUE;
-    bool radio = entry->kind == ControlKind::radio_button;
-    bool checks = radio && (index == INDEX_DEFAULT || index == INDEX_STATE);
-    bool enables = index == INDEX_ENABLE || (index == INDEX_DEFAULT && !radio);
-    if (!checks && !enables) return FALSE_VALUE;
-    refresh_unless_changed(dialog, *entry);
+    bool checks = false;
+    ControlEntry* entry = flag_entry(dialog, id, index, checks);
+    if (!entry) return FALSE_VALUE;
     value = logical(checks ? entry->checked : entry->enabled);
     return TRUE_VALUE;
 }

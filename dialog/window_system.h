@@ -2,8 +2,8 @@
 // Bitmora's own terms.
 //
 // Everything Bitmora needs of a windowing system goes through this class:
-// the Windows program installs the Win32 side (dialog/win32), the native
-// tests a fake one. Each call is one small effect (one control message, one
+// each program installs its side (dialog/win32, dialog/gtk, dialog/web),
+// the native tests a fake one. Each call is one small effect (one control message, one
 // window call), so a side stays a thin translation. Three facts every side
 // provides, because the program relies on them: a programmatic text change
 // notifies synchronously; a message box has no owner, so the dialog keeps

@@ -18,17 +18,12 @@ runs=${1:-5}
 "$repo/tools/setup" || exit 1
 cmake --preset gtk-package >/dev/null && cmake --build --preset gtk-package --target bitmora >/dev/null || exit 1
 cmake --preset windows >/dev/null && cmake --build --preset windows --target bitmora >/dev/null || exit 1
-export WINEPREFIX="${BITMORA_WINE_PREFIX:-$repo/build/wine-prefix}"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+. "$repo/tools/wine-env.sh"
 "$repo/tools/wine-run" --prepare </dev/null >/dev/null 2>&1
 
-wm_pid=""
-trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; wineserver -k 2>/dev/null; stop_xvfb' EXIT
+trap 'stop_window_manager; wineserver -k 2>/dev/null; stop_xvfb' EXIT
 start_xvfb || exit 1
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+start_window_manager
 export GDK_BACKEND=x11
 
 now_ms() { date +%s%3N; }

@@ -26,6 +26,22 @@ start_xvfb() {
   return 1
 }
 
+# A window manager on our display, so that windows are placed, activated
+# and minimized as on a desktop; sets wm_pid.
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  sleep 0.5
+  kill -0 "$wm_pid" 2>/dev/null
+}
+stop_window_manager() {
+  if [ -n "${wm_pid:-}" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=""
+  fi
+}
+
 # Stops the Xvfb that start_xvfb started, if any.
 stop_xvfb() {
   if [ -n "${xvfb_pid:-}" ]; then

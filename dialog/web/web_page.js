@@ -33,23 +33,6 @@ var BitmoraPage = (function () {
   }
   page.push = push;
 
-  // Narrow texts: one byte per character, as the Windows program's ANSI
-  // calls; a character the program cannot hold arrives as '?'.
-  page.narrow = function (text) {
-    var bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; ++i) {
-      var code = text.charCodeAt(i);
-      bytes[i] = code < 256 ? code : 63;
-    }
-    return bytes;
-  };
-  page.wide = function (bytes) {
-    var text = '';
-    for (var i = 0; i < bytes.length; i += 8192)
-      text += String.fromCharCode.apply(null, bytes.subarray(i, Math.min(i + 8192, bytes.length)));
-    return text;
-  };
-
   function indexOf(element) {
     return element && element.dataset && element.dataset.index !== undefined ? +element.dataset.index : -1;
   }
@@ -103,8 +86,13 @@ var BitmoraPage = (function () {
     root.setAttribute('role', 'dialog');
     root.setAttribute('aria-labelledby', 'bm-caption');
     root.dataset.showState = 'normal';
-    root.style.left = mul(x, base.x, 4) + 'px';
-    root.style.top = mul(y, base.y, 8) + 'px';
+    // Without a parent the template's position is the client area's on the
+    // screen; the window's frame and title bar lie around it (bitmora.css).
+    root.style.setProperty('--bm-client-x', mul(x, base.x, 4) + 'px');
+    root.style.setProperty('--bm-client-y', mul(y, base.y, 8) + 'px');
+    // The dialog itself takes the keys while none of its controls has the
+    // focus (the control that had it was disabled).
+    root.tabIndex = -1;
 
     var bar = document.createElement('div');
     bar.className = 'bm-titlebar';
@@ -147,9 +135,9 @@ var BitmoraPage = (function () {
     // the rest of the page gets it back on the control that had it.
     root.addEventListener('mousedown', function (event) {
       var target = event.target;
-      // A user's press on the dialog while a box is open makes the dialog
-      // the active window again, as a click on it does on Windows.
-      if (event.isTrusted && Object.keys(page.boxes).length) push(ACTIVATE, 1);
+      // A press on the dialog while a box is open makes the dialog the
+      // active window again, as a click on it does on Windows.
+      if (Object.keys(page.boxes).length) push(ACTIVATE, 1);
       var takesFocus = (target.tagName === 'INPUT' || target.tagName === 'BUTTON') && !target.disabled &&
           target.dataset.index !== undefined;
       if (takesFocus || target.closest('.bm-radio')) return;
@@ -338,8 +326,12 @@ var BitmoraPage = (function () {
       element.classList.toggle('bm-disabled', !enabled);
       return;
     }
-    // A control that is disabled gives up the focus first, and says so.
-    if (!enabled && document.activeElement === element) element.blur();
+    // A control that is disabled gives up the focus first, and says so; the
+    // dialog keeps the keys.
+    if (!enabled && document.activeElement === element) {
+      element.blur();
+      page.root.focus({preventScroll: true});
+    }
     element.disabled = !enabled;
     var box = element.closest('.bm-control');
     if (box) box.classList.toggle('bm-disabled', !enabled);
@@ -394,29 +386,46 @@ var BitmoraPage = (function () {
     push(KEY, code, event.shiftKey ? 1 : 0, 0);
   }
 
-  // A number edit refuses a typed character that is not a digit; a paste
-  // goes through, as in the dialog manager.
-  page.refusesTyped = function (element, text) {
-    return element.dataset.number !== undefined && /[^0-9]/.test(text);
-  };
+  // Typed characters reach the program as its ANSI message loop hands them
+  // on: one its code page cannot hold as its nearest likeness or '?' (the
+  // program's own conversion, bitmora_typed_character), and the edit shows
+  // what the program got. A
+  // number edit then refuses what is not a digit; a paste goes through
+  // unchanged, as in the dialog manager.
+  function typedAsTheProgramGetsIt(text) {
+    var got = '';
+    for (var character of text)
+      got += String.fromCodePoint(Module['_bitmora_typed_character'](character.codePointAt(0)));
+    return got;
+  }
   function onBeforeInput(event) {
     if (!isEdit(event.target) || event.inputType !== 'insertText' || event.data === null) return;
-    if (page.refusesTyped(event.target, event.data)) event.preventDefault();
+    var typed = typedAsTheProgramGetsIt(event.data);
+    if (event.target.dataset.number !== undefined && /[^0-9]/.test(typed)) {
+      event.preventDefault();
+    } else if (typed !== event.data) {
+      event.preventDefault();
+      page.edit(event.target, typed, 'type');
+    }
   }
 
-  // An edit of the user's kind made from a script (the test drivers): the
+  // An edit of the user's kind made from a script (a typed character that
+  // the program gets as another, the test driver's keys and pastes): the
   // selection replaced as typing, pasting or deleting does, within the
-  // limit, then the input event that the browser sends for such an edit.
+  // limit, then the input event that the browser sends for such an edit
+  // (whenever something was removed or inserted, even if the text comes out
+  // as it was).
+  var INPUT_TYPES = page.inputTypes = {type: 'insertText', paste: 'insertFromPaste', back: 'deleteContentBackward',
+    forward: 'deleteContentForward'};
   page.edit = function (element, text, how) {
     var start = element.selectionStart, end = element.selectionEnd;
     if (how === 'back' && start === end && start > 0) start -= 1;
     if (how === 'forward' && start === end && end < element.value.length) end += 1;
     var kept = element.value.length - (end - start);
     var inserted = text.substring(0, Math.max(0, EDIT_LIMIT - kept));
-    var before = element.value;
+    if (start === end && !inserted) return;
     element.setRangeText(inserted, start, end, 'end');
-    if (element.value !== before)
-      element.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: how === 'paste' ? 'insertFromPaste' : 'insertText', data: inserted}));
+    element.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: INPUT_TYPES[how], data: inserted || null}));
   };
 
   var ICON_SIGNS = {warning: '\u26a0', error: '\u2716', none: ''};
@@ -458,9 +467,7 @@ var BitmoraPage = (function () {
     ok.className = 'bm-button bm-default';
     ok.textContent = 'OK';
     ok.addEventListener('click', function () { push(BOX_OK, number); });
-    box.addEventListener('mousedown', function (event) {
-      if (event.isTrusted) push(ACTIVATE, 0);  // the box is the active window now
-    });
+    box.addEventListener('mousedown', function () { push(ACTIVATE, 0); });  // the box is the active window now
     box.addEventListener('keydown', function (event) {
       // The box's one button answers Enter, Space and Esc; Tab stays in it.
       if (event.key === 'Escape' || event.key === 'Enter') {

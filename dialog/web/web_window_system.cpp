@@ -5,23 +5,26 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dialog/ansi_text.h"
 #include "dialog/dialog.h"
 #include "dialog/dialog_template.h"
 #include "resources/template_bytes.h"
 
-// The page's half (dialog/web/web_page.js) is BitmoraPage. Texts cross as
-// bytes with their length, one byte a character.
+// The page's half (dialog/web/web_page.js) is BitmoraPage. Texts cross in
+// UTF-8 with their length in bytes: the program's ANSI text as the
+// characters the Windows program shows for it, and what the page shows back
+// as the program's ANSI (dialog/ansi_text.h).
 
 // clang-format off
 EM_JS(void, page_create_dialog, (const char* caption, int caption_length, int x, int y, int width, int height,
                                  const char* font, int font_length, int point_size), {
-    BitmoraPage.createDialog(BitmoraPage.wide(HEAPU8.subarray(caption, caption + caption_length)), x, y, width, height,
-                             BitmoraPage.wide(HEAPU8.subarray(font, font + font_length)), point_size);
+    BitmoraPage.createDialog(UTF8ToString(caption, caption_length), x, y, width, height, UTF8ToString(font, font_length),
+                             point_size);
 });
 EM_JS(void, page_add_control, (int index, int id, const char* class_name, const char* text, int text_length,
                                unsigned style, unsigned ex_style, int x, int y, int width, int height, int group), {
-    BitmoraPage.addControl(index, id, UTF8ToString(class_name), BitmoraPage.wide(HEAPU8.subarray(text, text + text_length)),
-                           style, ex_style, x, y, width, height, group);
+    BitmoraPage.addControl(index, id, UTF8ToString(class_name), UTF8ToString(text, text_length), style, ex_style, x, y,
+                           width, height, group);
 });
 EM_JS(void, page_name_control, (int id, const char* name), { BitmoraPage.names[id] = UTF8ToString(name); });
 EM_JS(void, page_destroy_dialog, (), { BitmoraPage.destroyDialog(); });
@@ -35,12 +38,13 @@ EM_JS(int, page_show_state_is, (const char* state), {
     return BitmoraPage.root && BitmoraPage.root.dataset.showState === UTF8ToString(state) ? 1 : 0;
 });
 EM_JS(void, page_set_icon, (int index, const char* url), { BitmoraPage.setIcon(index, UTF8ToString(url)); });
-EM_JS(int, page_text_length, (int index), { return BitmoraPage.getText(index).length; });
-EM_JS(void, page_copy_text, (int index, char* buffer, int length), {
-    HEAPU8.set(BitmoraPage.narrow(BitmoraPage.getText(index)).subarray(0, length), buffer);
+EM_JS(int, page_text_bytes, (int index), { return lengthBytesUTF8(BitmoraPage.getText(index)); });
+EM_JS(void, page_copy_text, (int index, char* buffer, int size), {
+    stringToUTF8(BitmoraPage.getText(index), buffer, size);
 });
+EM_JS(int, page_text_length, (int index), { return BitmoraPage.getText(index).length; });
 EM_JS(void, page_set_text, (int index, const char* text, int length), {
-    BitmoraPage.setText(index, BitmoraPage.wide(HEAPU8.subarray(text, text + length)));
+    BitmoraPage.setText(index, UTF8ToString(text, length));
 });
 EM_JS(int, page_is_enabled, (int index), { return BitmoraPage.isEnabled(index) ? 1 : 0; });
 EM_JS(void, page_enable, (int index, int enabled), { BitmoraPage.enable(index, !!enabled); });
@@ -73,8 +77,7 @@ EM_ASYNC_JS(void, page_wait_event, (), {
 });
 EM_JS(int, page_open_box, (const char* text, int text_length, const char* caption, int caption_length,
                            const char* icon, const char* mode), {
-    return BitmoraPage.openBox(BitmoraPage.wide(HEAPU8.subarray(text, text + text_length)),
-                               BitmoraPage.wide(HEAPU8.subarray(caption, caption + caption_length)),
+    return BitmoraPage.openBox(UTF8ToString(text, text_length), UTF8ToString(caption, caption_length),
                                UTF8ToString(icon), UTF8ToString(mode));
 });
 EM_JS(void, page_close_box, (int number), { BitmoraPage.closeBox(number); });
@@ -85,6 +88,14 @@ EM_JS(int, page_focus_lost, (), {
 });
 EM_JS(void, page_ended, (int code), { BitmoraPage.ended(code); });
 // clang-format on
+
+// A character typed on the page, as the program's ANSI loop hands it on: in
+// its code page, and one the code page cannot hold as its nearest likeness or
+// '?'. The edit shows the character the program got.
+extern "C" EMSCRIPTEN_KEEPALIVE int bitmora_typed_character(int code_point) {
+    using namespace bitmora;
+    return static_cast<int>(unicode_of_ansi(ansi_of_unicode(static_cast<char32_t>(code_point))));
+}
 
 namespace bitmora {
 
@@ -113,6 +124,8 @@ const char* show_state_name(ShowState state) {
         default: return "normal";
     }
 }
+
+int byte_count(std::string_view text) { return static_cast<int>(text.size()); }
 
 const char* icon_name(BoxIcon icon) {
     switch (icon) {
@@ -192,14 +205,15 @@ WindowHandle WebWindowSystem::create_dialog(int id, DialogRecord& record) {
         made->style = control.style;
         dialog_->controls.push_back(std::move(made));
     }
-    page_create_dialog(parsed.caption.data(), static_cast<int>(parsed.caption.size()), parsed.x, parsed.y, parsed.width,
-                       parsed.height, parsed.font.data(), static_cast<int>(parsed.font.size()), parsed.point_size);
+    const std::string caption = utf8_from_ansi(parsed.caption), font = utf8_from_ansi(parsed.font);
+    page_create_dialog(caption.data(), byte_count(caption), parsed.x, parsed.y, parsed.width, parsed.height, font.data(),
+                       byte_count(font), parsed.point_size);
     for (std::size_t i = 0; i < parsed.controls.size(); ++i) {
         const TemplateControl& control = parsed.controls[i];
         const int group = group_around(static_cast<int>(i)).front();
-        page_add_control(static_cast<int>(i), control.id, control.class_name.c_str(), control.text.data(),
-                         static_cast<int>(control.text.size()), control.style, control.ex_style, control.x, control.y,
-                         control.width, control.height, group);
+        const std::string text = utf8_from_ansi(control.text);
+        page_add_control(static_cast<int>(i), control.id, control.class_name.c_str(), text.data(), byte_count(text),
+                         control.style, control.ex_style, control.x, control.y, control.width, control.height, group);
     }
     saved_focus_ = keyboard_default_ = nullptr;
     active_ = false;
@@ -243,12 +257,13 @@ void WebWindowSystem::destroy_window(WindowHandle window) {
 
 void WebWindowSystem::set_window_text(WindowHandle window, const std::string& text) {
     if (!dialog_) return;
+    const std::string shown = utf8_from_ansi(text);
     if (window == dialog_.get()) {
-        page_set_text(-1, text.data(), static_cast<int>(text.size()));
+        page_set_text(-1, shown.data(), byte_count(shown));
         return;
     }
     WebControl* control = control_of(window);
-    page_set_text(control->index, text.data(), static_cast<int>(text.size()));
+    page_set_text(control->index, shown.data(), byte_count(shown));
     // A program's write to an edit reports itself at once, as typing does.
     if (is_edit(control)) {
         notify(control, Notification::update);
@@ -280,9 +295,10 @@ WindowHandle WebWindowSystem::control(WindowHandle window, int id) {
 
 std::string WebWindowSystem::window_text(WindowHandle window) {
     const int index = dialog_ && window == dialog_.get() ? -1 : control_of(window)->index;
-    std::string text(static_cast<std::size_t>(page_text_length(index)), '\0');
-    if (!text.empty()) page_copy_text(index, &text[0], static_cast<int>(text.size()));
-    return text;
+    std::string shown(static_cast<std::size_t>(page_text_bytes(index)) + 1, '\0');
+    page_copy_text(index, shown.data(), byte_count(shown));
+    shown.pop_back();
+    return ansi_from_utf8(shown);
 }
 
 bool WebWindowSystem::is_enabled(WindowHandle window) { return page_is_enabled(control_of(window)->index) != 0; }
@@ -438,15 +454,20 @@ int WebWindowSystem::open_box(std::string_view text, std::string_view caption, B
     if (active_) activate(false);
     int number = 0;
     reporting([&] {
-        number = page_open_box(text.data(), static_cast<int>(text.size()), caption.data(),
-                               static_cast<int>(caption.size()), icon_name(icon),
+        const std::string shown_text = utf8_from_ansi(text), shown_caption = utf8_from_ansi(caption);
+        number = page_open_box(shown_text.data(), byte_count(shown_text), shown_caption.data(),
+                               byte_count(shown_caption), icon_name(icon),
                                mode == BoxMode::task_modal ? "task_modal" : "plain");
     });
     return number;
 }
 
-bool WebWindowSystem::box_answered(int number) const {
-    return std::find(answered_boxes_.begin(), answered_boxes_.end(), number) != answered_boxes_.end();
+// The box's own loop ends when the box is answered, or when the program has
+// posted its quit: as MessageBoxA's loop, which posts the quit again for the
+// program's loop and returns, so the program's end closes every open box.
+bool WebWindowSystem::box_loop_ends(int number) const {
+    return quit_pending_ ||
+           std::find(answered_boxes_.begin(), answered_boxes_.end(), number) != answered_boxes_.end();
 }
 
 void WebWindowSystem::close_box(int number) {
@@ -464,8 +485,8 @@ void WebWindowSystem::close_box(int number) {
 void WebWindowSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
     const int number = open_box(text, caption, icon, mode);
     // The box's own loop: the dialog's events go on being handled, and the
-    // caller goes on once the box is answered.
-    while (!box_answered(number)) {
+    // caller goes on once the loop ends.
+    while (!box_loop_ends(number)) {
         PageEvent event;
         if (take_event(event)) dispatch(event);
         else wait_for_event();

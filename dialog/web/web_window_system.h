@@ -98,7 +98,7 @@ protected:
     // control that had it, which reports it.
     int open_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode);
     void close_box(int number);
-    bool box_answered(int number) const;
+    bool box_loop_ends(int number) const;
 
     // Takes the next queued event; false when there is none.
     bool take_event(PageEvent& event);

@@ -93,6 +93,10 @@ WindowHandle FakeWindowSystem::create_dialog(int id, DialogRecord& dialog) {
         child->style = control.style;
         child->ex_style = control.ex_style;
         child->enabled = (control.style & STYLE_DISABLED) == 0;
+        child->x = control.x;
+        child->y = control.y;
+        child->width = control.width;
+        child->height = control.height;
         child->parent = dialog_.get();
         dialog_->children.push_back(std::move(child));
     }
@@ -332,9 +336,26 @@ void FakeWindowSystem::replace_selection(FakeWindow* edit, const std::string& te
 }
 
 void FakeWindowSystem::click(int id) {
-    FakeWindow* control = find(id);
-    if (control) activate_by_click();
-    if (!control || !control->enabled || !control->visible) return;
+    FakeWindow* aimed = find(id);
+    if (aimed) activate_by_click();
+    if (!aimed || !aimed->visible) return;
+    // The press lands at the control's centre, on the control that the
+    // window manager finds there: a disabled control, a static text and a
+    // group box let it through to what lies beneath; of the controls there
+    // the first in the template is on top.
+    const int x2 = 2 * aimed->x + aimed->width, y2 = 2 * aimed->y + aimed->height;  // the centre, doubled
+    FakeWindow* control = nullptr;
+    for (auto& child : dialog_->children) {
+        const bool transparent = !child->enabled || !child->visible || child->class_name == "static" ||
+                                 button_type(child.get()) == BUTTON_GROUP_BOX;
+        if (!transparent && 2 * child->x <= x2 && x2 < 2 * (child->x + child->width) && 2 * child->y <= y2 &&
+            y2 < 2 * (child->y + child->height)) {
+            control = child.get();
+            break;
+        }
+    }
+    if (!control) return;
+    id = control->id;
     if (is_edit(control)) {
         click_at(id, static_cast<int>(control->text.size()));
         return;

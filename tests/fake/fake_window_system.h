@@ -30,7 +30,8 @@ struct FakeWindow {
     int id = 0;
     std::string class_name;  // "dialog", "button", "edit", "static"
     std::string text;
-    int x = 0, y = 0;  // a dialog's client area on the screen, in pixels
+    int x = 0, y = 0;  // a dialog's client area on the screen, in pixels; a control's place in it, in dialog units
+    int width = 0, height = 0;  // a control's size, in dialog units
     unsigned style = 0;
     unsigned ex_style = 0;
     bool enabled = true;
@@ -73,7 +74,7 @@ public:
     bool close_item_enabled() const { return close_item_enabled_; }
 
     // What a user does.
-    void click(int id);                        // mouse click on a control
+    void click(int id);                        // mouse click at a control's centre, hit-tested
     void click_at(int id, int caret);          // click into an edit at a character position
     void type(const std::string& characters);  // WM_CHAR per character to the focused control
     void paste(const std::string& text);       // into the focused control, one change

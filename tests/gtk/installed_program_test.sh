@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed Linux program: `cmake --install` into a prefix of its own,
 # the files a desktop looks for in their places, then the program met from
-# outside through AT-SPI with real mouse and keys.
+# outside through AT-SPI with real mouse and keys; its layout again at the
+# larger desktop text sizes.
 #   installed_program_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$1
@@ -16,7 +17,8 @@ failed=0
 for file in bin/bitmora share/applications/bitmora.desktop \
   share/icons/hicolor/16x16/apps/bitmora.png share/icons/hicolor/32x32/apps/bitmora.png \
   share/icons/hicolor/48x48/apps/bitmora.png \
-  share/bitmora/icons/number.ico share/bitmora/icons/uk.ico share/bitmora/icons/ro.ico; do
+  share/bitmora/icons/number.ico share/bitmora/icons/uk.ico share/bitmora/icons/ro.ico \
+  share/metainfo/io.github.bitmora.Bitmora.metainfo.xml share/man/man1/bitmora.1.gz; do
   if [ -f "$prefix/$file" ]; then
     echo "ok     installed $file"
   else
@@ -25,8 +27,14 @@ for file in bin/bitmora share/applications/bitmora.desktop \
   fi
 done
 mkdir -p "$build/shots"
-dbus-run-session -- /usr/bin/python3 "$source/tests/gtk/atspi_test.py" "$prefix/bin/bitmora" \
-  "$build/shots/bitmora-gtk-box.png" --template "$source/resources/bitmora.rc" --shots "$build/shots" 2>&1 |
-  grep -v '^dbus-daemon\|^SpiRegistry'
-[ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
+atspi_test() {
+  dbus-run-session -- /usr/bin/python3 "$source/tests/gtk/atspi_test.py" "$prefix/bin/bitmora" "$@" \
+    --template "$source/resources/bitmora.rc" --shots "$build/shots" 2>&1 |
+    grep -v '^dbus-daemon\|^SpiRegistry'
+  [ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
+}
+atspi_test "$build/shots/bitmora-gtk-box.png"
+for scale in 1.25 1.5 2.0; do
+  atspi_test --text-scale "$scale"
+done
 exit $failed

@@ -83,6 +83,10 @@ public:
     virtual bool minimized() = 0;
     virtual int quit_posts() = 0;  // quit messages the program posted
     virtual ScreenPoint client_origin() = 0;  // the client area's top-left corner, in screen pixels
+    // A distance in the dialog's units, in the side's pixels: its template
+    // font's base units (in Wine's dialog manager 6 x 12, at Windows' own
+    // shell font 6 x 13).
+    virtual ScreenPoint pixels_of(int x, int y) = 0;
 
     // Called while a message box is open. Answered ok, the box is closed
     // with OK; left open, it must close by itself within moments, and a box
@@ -94,7 +98,7 @@ public:
 // A fresh driver over the fake windowing system.
 Driver& fake_driver();
 // A fresh driver of this build's own window system: the fake natively, the
-// real dialog manager on Windows.
+// real dialog manager on Windows, the GTK side, or the page.
 Driver& platform_driver();
 
 }  // namespace bitmora::testing

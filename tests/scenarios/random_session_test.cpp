@@ -38,8 +38,8 @@ namespace bitmora::testing {
 namespace {
 
 constexpr std::uint32_t DEFAULT_SEED = 20261216;
-constexpr int EDIT_LIMIT = 30000;
-constexpr int SHRINK_SECONDS = 90;  // the edit control's own limit on what is typed or pasted
+constexpr int EDIT_LIMIT = 30000;  // the edit control's own limit on what is typed or pasted
+constexpr int SHRINK_SECONDS = 90;
 
 const int CONTROL_IDS[] = {IDC_COMPLEMENT, IDC_EXIT, IDC_VALUE_FRAME, IDC_REPRESENTATION_FRAME, IDC_VALUE,
                            IDC_ZEROS, IDC_ONES, IDC_CANCEL, IDC_FIELD_15_8, IDC_FIELD_7_0, IDC_FIELD_31_16,
@@ -84,10 +84,11 @@ std::string describe(const std::vector<Action>& actions) {
 }
 
 // Characters a student might type, weighted toward what the fields read,
-// in UTF-8: letters of the code page beyond ASCII, and one it cannot hold.
+// in UTF-8: letters of the code page beyond ASCII, and two it cannot hold
+// ("ă" arrives as its likeness "a", "ж" as "?").
 std::string random_character(std::mt19937& random) {
     static const std::string likely = "0101010123456789-+ ,";
-    static const char* const beyond_ascii[] = {"é", "ü", "ß", "€", "ă"};
+    static const char* const beyond_ascii[] = {"é", "ü", "ß", "€", "ă", "ж"};
     const unsigned roll = random() % 30;
     if (roll < 20) return std::string(1, likely[random() % likely.size()]);
     if (roll < 28) return std::string(1, static_cast<char>(32 + random() % 95));  // any printable character

@@ -48,7 +48,7 @@ inline Step focus_on(int id) { return {Step::expect_focus, id, {}}; }
 inline Step tab_stop(int id, bool stops) { return {Step::expect_tab_stop, id, {}, stops}; }
 // The program has ended: no window, no box left, the loop's code 0 after one quit.
 inline Step ended() { return {Step::expect_ended, 0, {}}; }
-// The client area's top-left corner on the screen, in pixels.
+// The client area's top-left corner on the screen, at a point in dialog units.
 inline Step client_at(int x, int y) { return {Step::expect_client_origin, 0, {}, x, y}; }
 // The next message box that opened: its text and icon; caption "Error", a plain box.
 inline Step box(std::string text, BoxIcon icon) { return {Step::expect_box, 0, std::move(text), static_cast<int>(icon)}; }

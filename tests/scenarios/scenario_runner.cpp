@@ -124,9 +124,10 @@ private:
             }
             case Step::expect_client_origin: {
                 const ScreenPoint at = driver_.client_origin();
-                if (at.x != step.first || at.y != step.second)
+                const ScreenPoint expected = driver_.pixels_of(step.first, step.second);
+                if (at.x != expected.x || at.y != expected.y)
                     fail("the client area stands at " + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                         ", expected " + std::to_string(step.first) + ", " + std::to_string(step.second));
+                         ", expected " + std::to_string(expected.x) + ", " + std::to_string(expected.y));
                 break;
             }
             case Step::close_box_ok:

@@ -277,6 +277,9 @@ std::vector<Scenario> build_table() {
         {"kind 2, 5, then 0 <--> 1 pressed with the mouse",
          steps({{click(IDC_KIND_2)}, retype(IDC_VALUE, "5"), {click(IDC_COMPLEMENT), focus_on(IDC_COMPLEMENT)},
                 bits("", "", ones(8), "11111010")})},
+        {"a press on the REPRESENTATION frame reaches what lies beneath its centre",
+         steps({{click(IDC_REPRESENTATION_FRAME), focus_on(IDC_COMPLEMENT), click(IDC_KIND_8),
+                 click(IDC_REPRESENTATION_FRAME), focus_on(IDC_FIELD_63_32)}})},
         {"every bit field of kind 8 takes a click",
          steps({{click(IDC_KIND_8), click(IDC_FIELD_63_32), focus_on(IDC_FIELD_63_32), click(IDC_FIELD_31_16),
                  focus_on(IDC_FIELD_31_16), click_at(IDC_FIELD_15_8, 3), focus_on(IDC_FIELD_15_8), type("1"),
@@ -288,9 +291,10 @@ std::vector<Scenario> build_table() {
         {"a letter beyond ASCII pasted into the bits is one character",
          steps({{click(IDC_FIELD_7_0), select(IDC_FIELD_7_0, 0, -1), paste("é0000000"), box(INVALID_BIT, WARNING),
                  shows(IDC_FIELD_7_0, "10000000"), ok(), shows(IDC_VALUE, "-128")}})},
-        {"a letter that the code page cannot hold arrives as a question mark",
-         steps({retype(IDC_VALUE, "-1ă€"), {box(INVALID_VALUE, WARNING), ok(), box(INVALID_VALUE, WARNING), ok(),
-                                           shows(IDC_VALUE, "-1?€"), shows(IDC_FIELD_7_0, ones(8))}})},
+        {"letters that the code page cannot hold arrive as their likeness or a question mark",
+         steps({retype(IDC_VALUE, "-1жă€"), {box(INVALID_VALUE, WARNING), ok(), box(INVALID_VALUE, WARNING), ok(),
+                                            box(INVALID_VALUE, WARNING), ok(), shows(IDC_VALUE, "-1?a€"),
+                                            shows(IDC_FIELD_7_0, ones(8))}})},
         {"a letter beyond ASCII typed into a bit field is refused",
          steps({{click(IDC_FIELD_7_0), type("é"), shows(IDC_FIELD_7_0, zeros(8))}})},
 
@@ -309,7 +313,7 @@ std::vector<Scenario> build_table() {
          steps({retype(IDC_VALUE, "x"), {box(INVALID_VALUE, WARNING), close_window(), leave_box(), ended()}})},
 
         // The client area stands at the template's 40, 40 dialog units.
-        {"the dialog stands where the template puts it", {client_at(60, 65)}},
+        {"the dialog stands where the template puts it", {client_at(40, 40)}},
     };
 }
 

@@ -1,6 +1,6 @@
 // The scenario table and the program's frame, run against this build's
 // driver: the fake windowing system natively, the real dialog manager in
-// the Windows build.
+// the Windows build, the GTK side, the page in the web build.
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -1,10 +1,20 @@
 // The driver over the page: the program's own browser side, with three calls
-// watched (the template lookup, the quit post, the message box) and the
-// user's actions done to the page's elements the way a browser does them:
-// focus, click, an edit of the selection followed by its input event, a key
-// event that the dialog's listener takes. The test runs in the page's own
-// thread, so after each action the events it queued are handed to the
-// program as its loop would, before the test looks.
+// watched (the template lookup, the quit post, the message box), and the
+// user's actions done as a browser delivers a user's mouse and keys. A click
+// is a press at a point of the viewport: the browser's hit test
+// (elementFromPoint) finds what lies there, and that element receives the
+// events of a real press (pointerdown, mousedown, the focus, pointerup,
+// mouseup, click) with the browser's default actions. A key is keydown,
+// then for a character beforeinput and input, then keyup; a paste is the
+// paste event, beforeinput and input. Default actions that a script's
+// events do not get from the browser (the focus on a press, the caret at
+// the pressed character, the text a key or a paste inserts) are done here
+// as the browser does them, and only when no listener prevented them.
+//
+// The test runs in the page's own thread. On the page the program's loop
+// takes each event that a listener queued as soon as the listener returns
+// (the loop waits on a promise that the queue resolves), so after each event
+// the driver hands what was queued to the program before the next one.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -13,47 +23,159 @@
 #include "app/bitmora_app.h"
 #include "app/program_state.h"
 #include "app/side_description.h"
+#include "dialog/ansi_text.h"
 #include "dialog/web/web_window_system.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
 #include "tests/scenarios/watched_side.h"
 
 // clang-format off
-EM_JS(void, driver_focus, (int index), { BitmoraPage.controls[index].focus({preventScroll: true}); });
-EM_JS(void, driver_click, (int index), { BitmoraPage.controls[index].click(); });
-// A press of the mouse button on the dialog, before it focuses anything.
-EM_JS(void, driver_press, (), { if (Object.keys(BitmoraPage.boxes).length) BitmoraPage.push(8, 1); });
-EM_JS(void, driver_edit, (const char* text, int length, const char* how), {
+// The page-side half of the driver: its state between the steps of a press
+// or a key, and where things stand on the screen.
+EM_JS(void, driver_install, (), {
+    window.bitmoraDriver = {target: null, point: null, caret: -1};
+    // The elements a press of the mouse focuses: the nearest one that the
+    // mouse can focus, from the pressed element outward.
+    bitmoraDriver.mouseFocusable = function (element) {
+        for (var e = element; e && e.nodeType === 1; e = e.parentElement) {
+            if (/^(INPUT|BUTTON|SELECT|TEXTAREA)$/.test(e.tagName)) {
+                if (!e.disabled) return e;
+            } else if (e.hasAttribute('tabindex') || (e.tagName === 'A' && e.hasAttribute('href'))) {
+                return e;
+            }
+        }
+        return null;
+    };
+    // Where a one-line edit draws the boundary before character n, and the
+    // boundary nearest to a point: the edit's own font, alignment and scroll.
+    bitmoraDriver.edge = function (edit, n) {
+        var style = getComputedStyle(edit);
+        var context = bitmoraDriver.context || (bitmoraDriver.context = document.createElement('canvas').getContext('2d'));
+        context.font = style.font;
+        var box = edit.getBoundingClientRect();
+        var left = box.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+        var inner = edit.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        var whole = context.measureText(edit.value).width;
+        var shift = 0;
+        if (whole < inner && style.textAlign === 'center') shift = (inner - whole) / 2;
+        if (whole < inner && style.textAlign === 'right') shift = inner - whole;
+        return {x: left + shift - edit.scrollLeft + context.measureText(edit.value.substring(0, n)).width,
+                left: left, right: left + inner, inner: inner};
+    };
+    bitmoraDriver.caretAt = function (edit, x) {
+        var low = 0, high = edit.value.length;
+        while (low < high) {  // the first boundary at or after x
+            var middle = (low + high) >> 1;
+            if (bitmoraDriver.edge(edit, middle).x < x) low = middle + 1; else high = middle;
+        }
+        if (low > 0 && x - bitmoraDriver.edge(edit, low - 1).x < bitmoraDriver.edge(edit, low).x - x) low -= 1;
+        return low;
+    };
+});
+// The point of the viewport where a user presses: the centre of the
+// control's box (a radio button's label, a group box's frame), or in an
+// edit the boundary before character `caret`, scrolled into the edit's view
+// first if the edit shows another part of its text. 0 when nothing is drawn.
+EM_JS(int, driver_aim, (const char* selector, int caret), {
+    var element = document.querySelector(UTF8ToString(selector));
+    var box = element && (element.closest('.bm-control') || element).getBoundingClientRect();
+    if (!box || !box.width || !box.height) return 0;
+    var point = {x: box.left + box.width / 2, y: box.top + box.height / 2};
+    if (caret >= 0 && element.tagName === 'INPUT') {
+        var n = Math.min(caret, element.value.length);
+        var edge = bitmoraDriver.edge(element, n);
+        if (edge.x < edge.left || edge.x > edge.right) {
+            element.scrollLeft = bitmoraDriver.edge(element, n).x - edge.left + element.scrollLeft - edge.inner / 2;
+            edge = bitmoraDriver.edge(element, n);
+        }
+        point.x = edge.x;
+    }
+    bitmoraDriver.point = point;
+    return 1;
+});
+// The browser's hit test at the point aimed at.
+EM_JS(void, driver_hit, (), {
+    var point = bitmoraDriver.point;
+    bitmoraDriver.target = document.elementFromPoint(point.x, point.y);
+    bitmoraDriver.caret = -1;
+});
+// One event of the press to the element hit; false if a listener cancelled
+// it. The browser sends no click to a disabled form control.
+EM_JS(int, driver_mouse_event, (const char* type), {
+    var target = bitmoraDriver.target, point = bitmoraDriver.point, name = UTF8ToString(type);
+    if (!target || (name === 'click' && target.closest('button:disabled, input:disabled'))) return 0;
+    var options = {bubbles: true, cancelable: true, composed: true, view: window, clientX: point.x, clientY: point.y,
+                   screenX: point.x, screenY: point.y, button: 0, buttons: /down$/.test(name) ? 1 : 0, detail: 1};
+    var event = /^pointer/.test(name)
+        ? new PointerEvent(name, Object.assign(options, {pointerId: 1, pointerType: 'mouse', isPrimary: true}))
+        : new MouseEvent(name, options);
+    return target.dispatchEvent(event) ? 1 : 0;
+});
+// The default action of mousedown: the caret's place is found where the
+// press landed, then the nearest element the mouse can focus takes the
+// focus (nothing focusable: the focus leaves what had it).
+EM_JS(void, driver_mouse_focus, (), {
+    var target = bitmoraDriver.target;
+    if (!target) return;
+    if (target.tagName === 'INPUT' && target.type === 'text')
+        bitmoraDriver.caret = bitmoraDriver.caretAt(target, bitmoraDriver.point.x);
+    var focusable = bitmoraDriver.mouseFocusable(target);
+    if (focusable) focusable.focus();
+    else if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+});
+// Then the caret lands at the pressed character of the edit, if it has the focus.
+EM_JS(void, driver_mouse_caret, (), {
+    var target = bitmoraDriver.target;
+    if (bitmoraDriver.caret < 0 || document.activeElement !== target) return;
+    var at = Math.min(bitmoraDriver.caret, target.value.length);
+    target.setSelectionRange(at, at);
+});
+// A key event to the element that has the focus (the page's body when none
+// has); false if a listener cancelled it.
+EM_JS(int, driver_key_event, (const char* type, const char* key, int shift, int alt, int ctrl), {
+    var target = document.activeElement || document.body;
+    var name = UTF8ToString(key);
+    return target.dispatchEvent(new KeyboardEvent(UTF8ToString(type), {key: name,
+        shiftKey: !!shift, altKey: !!alt, ctrlKey: !!ctrl, bubbles: true, cancelable: true, composed: true, view: window})) ? 1 : 0;
+});
+// The text a key or a paste puts into the focused edit: beforeinput, then,
+// unless a listener cancelled it, the edit itself and its input event.
+EM_JS(void, driver_insert, (const char* text, int length, const char* how), {
     var element = document.activeElement;
     if (!element || element.tagName !== 'INPUT' || element.type !== 'text' || element.readOnly || element.disabled) return;
-    var inserted = BitmoraPage.wide(HEAPU8.subarray(text, text + length));
-    var kind = UTF8ToString(how);
-    if (kind === 'type' && BitmoraPage.refusesTyped(element, inserted)) return;
-    BitmoraPage.edit(element, inserted, kind);
+    var data = UTF8ToString(text, length), kind = UTF8ToString(how);
+    var before = new InputEvent('beforeinput', {inputType: BitmoraPage.inputTypes[kind], data: data || null,
+                                                bubbles: true, cancelable: true, composed: true});
+    if (element.dispatchEvent(before)) BitmoraPage.edit(element, data, kind);
 });
-EM_JS(void, driver_key, (const char* key, int shift, int alt), {
-    var target = document.activeElement;
-    if (!BitmoraPage.root) return;
-    if (!target || !BitmoraPage.root.contains(target)) target = BitmoraPage.root;
-    target.dispatchEvent(new KeyboardEvent('keydown', {key: UTF8ToString(key), shiftKey: !!shift, altKey: !!alt,
-                                                       bubbles: true, cancelable: true}));
+// A paste starts with the paste event, which carries the clipboard's text.
+EM_JS(int, driver_paste_event, (const char* text, int length), {
+    var clipboard = new DataTransfer();
+    clipboard.setData('text/plain', UTF8ToString(text, length));
+    var target = document.activeElement || document.body;
+    return target.dispatchEvent(new ClipboardEvent('paste', {clipboardData: clipboard, bubbles: true, cancelable: true,
+                                                             composed: true})) ? 1 : 0;
 });
-EM_JS(void, driver_close_box, (), {
-    var close = BitmoraPage.root && BitmoraPage.root.querySelector('.bm-close');
-    if (close) close.click();
-});
-EM_JS(int, driver_client_x, (), { return BitmoraPage.client ? Math.round(BitmoraPage.client.getBoundingClientRect().left) : 0; });
-EM_JS(int, driver_client_y, (), { return BitmoraPage.client ? Math.round(BitmoraPage.client.getBoundingClientRect().top) : 0; });
 EM_JS(int, driver_has_image, (int index), { return BitmoraPage.controls[index].dataset.image ? 1 : 0; });
-EM_JS(int, driver_box_text_length, (int number, int caption), {
+EM_JS(int, driver_client_origin, (int* out), {
+    var client = BitmoraPage.client;
+    if (!client) return 0;
+    var box = client.getBoundingClientRect();
+    HEAP32[out >> 2] = Math.round(box.left);
+    HEAP32[(out >> 2) + 1] = Math.round(box.top);
+    return 1;
+});
+// A message box as the page shows it: its text, and its name as an
+// assistive technology reads it (the alertdialog's computed accessible name).
+EM_JS(int, driver_box_bytes, (int number, int caption), {
     var box = document.querySelector('[role=alertdialog][data-box="' + number + '"]');
     if (!box) return -1;
-    return (caption ? box.querySelector('.bm-caption') : box.querySelector('.bm-box-text')).textContent.length;
+    var text = caption ? box.computedName : box.querySelector('.bm-box-text').textContent;
+    return text === undefined ? -2 : lengthBytesUTF8(text);
 });
-EM_JS(void, driver_box_text, (int number, int caption, char* buffer, int length), {
+EM_JS(void, driver_box_text, (int number, int caption, char* buffer, int size), {
     var box = document.querySelector('[role=alertdialog][data-box="' + number + '"]');
-    var text = (caption ? box.querySelector('.bm-caption') : box.querySelector('.bm-box-text')).textContent;
-    HEAPU8.set(BitmoraPage.narrow(text).subarray(0, length), buffer);
+    stringToUTF8(caption ? box.computedName : box.querySelector('.bm-box-text').textContent, buffer, size);
 });
 EM_JS(int, driver_box_icon, (int number), {
     var box = document.querySelector('[role=alertdialog][data-box="' + number + '"]');
@@ -71,13 +193,21 @@ namespace {
 
 constexpr int STUCK_LOOP_CODE = -1;  // a loop left with nothing to do and no quit; the program never uses it
 constexpr int PUMP_LIMIT = 10000;     // a queue that never empties is a defect, not a state
+constexpr int END_OF_TEXT = 1 << 30;  // a caret after the last character, however long the text
 
 std::string box_text(int number, bool caption) {
-    const int length = driver_box_text_length(number, caption ? 1 : 0);
-    if (length < 0) return "<no box on the page>";
-    std::string text(static_cast<std::size_t>(length), '\0');
-    if (length > 0) driver_box_text(number, caption ? 1 : 0, &text[0], length);
+    const int bytes = driver_box_bytes(number, caption ? 1 : 0);
+    if (bytes == -1) return "<no box on the page>";
+    if (bytes == -2) return "<no accessible name: Chromium runs without ComputedAccessibilityInfo>";
+    std::string text(static_cast<std::size_t>(bytes) + 1, '\0');
+    driver_box_text(number, caption ? 1 : 0, text.data(), bytes + 1);
+    text.pop_back();
     return text;
+}
+
+// The element of a control, for the page-side half.
+std::string selector_of(const WebControl& control) {
+    return "[data-index=\"" + std::to_string(control.index) + "\"]";
 }
 
 class WebDriver;
@@ -85,21 +215,12 @@ class WebDriver;
 // The program's side, unchanged except where a test needs to see or steer it.
 class WebTestSystem : public WatchedSide<WebWindowSystem> {
 public:
-    explicit WebTestSystem(Driver& driver) : driver_(driver) { describe_side(*this); }
+    explicit WebTestSystem(WebDriver& driver) : driver_(driver) { describe_side(*this); }
 
-    // The page's box, read back from the page while the test acts, then
-    // answered with OK.
-    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override {
-        const int number = open_box(text, caption, icon, mode);
-        BoxSeen seen;
-        seen.text = box_text(number, false);
-        seen.caption = box_text(number, true);
-        seen.icon = static_cast<BoxIcon>(driver_box_icon(number));
-        seen.mode = driver_box_task_modal(number) ? BoxMode::task_modal : BoxMode::plain;
-        seen.has_owner = false;  // a box on the page belongs to no window
-        if (driver_.on_box) driver_.on_box(seen);
-        close_box(number);
-    }
+    // The page's box, read back from the page while the test acts; then
+    // either its OK pressed, or left for the program's end to close.
+    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
+
     // The program's loop over what is queued; it never waits in a test.
     int run_message_loop() override {
         for (int i = 0; i < PUMP_LIMIT; ++i) {
@@ -119,12 +240,12 @@ public:
     }
 
 private:
-    Driver& driver_;
+    WebDriver& driver_;
 };
 
 class WebDriver : public Driver {
 public:
-    WebDriver() : system_(*this) {}
+    WebDriver() : system_(*this) { driver_install(); }
 
     bool start(ShowState show_state) override {
         install_window_system(&system_);
@@ -148,38 +269,18 @@ public:
 
     void click(int id) override {
         WebControl* control = system_.find(id);
-        if (control) press_on_dialog();
-        if (!control || !enabled(id)) return;
+        if (!control) return;
         if (control->class_name == "edit") {
             click_at(id, -1);
             return;
         }
-        const unsigned type = control->style & BUTTON_TYPE_MASK;
-        if (control->class_name != "button" || type == BUTTON_GROUP_BOX) return;
-        // The button takes the focus, then the click checks a radio button
-        // (clearing the rest of its group) and is reported.
-        driver_focus(control->index);
-        driver_click(control->index);
-        settle();
+        press_on(selector_of(*control), -1);
     }
 
     void click_at(int id, int caret) override {
         WebControl* control = system_.find(id);
-        if (control) press_on_dialog();
-        if (!control || control->class_name != "edit" || !enabled(id)) return;
-        driver_focus(control->index);
-        if (system_.focused_id() == id) {
-            WindowHandle edit = system_.control(main_dialog.window, id);
-            system_.set_selection(edit, caret < 0 ? static_cast<int>(text(id).size()) : caret,
-                                  caret < 0 ? static_cast<int>(text(id).size()) : caret);
-        }
-        settle();
-    }
-
-    // A click anywhere on the dialog while a box is open activates it first.
-    void press_on_dialog() {
-        driver_press();
-        settle();
+        if (!control || control->class_name != "edit") return;
+        press_on(selector_of(*control), caret < 0 ? END_OF_TEXT : caret);
     }
 
     void select(int id, int start, int end) override {
@@ -190,41 +291,57 @@ public:
     }
 
     void type(const std::string& characters) override {
-        for (char c : characters) {
-            // Each key is handled fully, box included, before the next one comes.
-            if (c == '\b') driver_edit("", 0, "back");
-            else driver_edit(&c, 1, "type");
-            settle();
+        // One key a character; each is handled fully, box included, before the next one comes.
+        for (std::size_t at = 0; at < characters.size();) {
+            std::size_t length = 1;
+            while (at + length < characters.size() && (static_cast<unsigned char>(characters[at + length]) & 0xC0) == 0x80)
+                ++length;
+            const std::string character = characters.substr(at, length);
+            at += length;
+            if (character == "\b") key("Backspace", false, false, false, "back", "");
+            else key(character.c_str(), false, false, false, "type", character);
         }
     }
 
     void paste(const std::string& text) override {
-        driver_edit(text.data(), static_cast<int>(text.size()), "paste");
+        // Ctrl+V: the paste event, then the text into the focused edit.
+        key_event("keydown", "v", false, false, true);
+        if (driver_paste_event(text.data(), static_cast<int>(text.size()))) {
+            settle();
+            driver_insert(text.data(), static_cast<int>(text.size()), "paste");
+        }
         settle();
+        key_event("keyup", "v", false, false, true);
     }
 
+    // As an assistive technology or an automation tool: the text replaced
+    // in the edit, the focus left where it is.
     void write_text(int id, const std::string& text) override {
-        if (WindowHandle control = system_.control(main_dialog.window, id)) system_.set_window_text(control, text);
+        if (WindowHandle control = system_.control(main_dialog.window, id))
+            system_.set_window_text(control, ansi_from_utf8(text));
         settle();
     }
 
-    void press(int key, bool shift) override {
-        if (key == KEY_BACK) driver_edit("", 0, "back");
-        else if (key == KEY_DELETE) driver_edit("", 0, "forward");
-        else driver_key(key_name(key), shift ? 1 : 0, 0);
-        settle();
+    void press(int key_code, bool shift) override {
+        if (key_code == KEY_BACK) key("Backspace", shift, false, false, "back", "");
+        else if (key_code == KEY_DELETE) key("Delete", shift, false, false, "forward", "");
+        else key(key_name(key_code), shift, false, false, nullptr, "");
     }
 
-    void post_key(int key) override { driver_key(key_name(key), 0, 0); }
-    void alt_f4() override { driver_key("F4", 0, 1); }
-    void close_box() override { driver_close_box(); }
+    // Keys and the close box queued for run_loop: the events reach the page,
+    // and what they queue waits for the program's loop.
+    void post_key(int key_code) override { queued_key(key_name(key_code), false); }
+    void alt_f4() override { queued_key("F4", true); }
+    void close_box() override {
+        if (aim(".bm-window .bm-close", -1)) mouse_press(false);
+    }
     int run_loop() override { return system_.run_message_loop(); }
 
     std::string text(int id) override {
         if (!system_.dialog()) return "<no window>";
-        if (id == 0) return system_.window_text(system_.dialog());
+        if (id == 0) return utf8_from_ansi(system_.window_text(system_.dialog()));
         WindowHandle control = system_.control(system_.dialog(), id);
-        return control ? system_.window_text(control) : "<no window>";
+        return control ? utf8_from_ansi(system_.window_text(control)) : "<no window>";
     }
     bool enabled(int id) override {
         WindowHandle control = system_.dialog() ? system_.control(system_.dialog(), id) : nullptr;
@@ -243,7 +360,18 @@ public:
     bool window_exists() override { return system_.dialog() != nullptr; }
     bool minimized() override { return system_.minimized(); }
     int quit_posts() override { return system_.quit_posts; }
-    ScreenPoint client_origin() override { return {driver_client_x(), driver_client_y()}; }
+    // The template font's base units on this side (6 x 13).
+    ScreenPoint pixels_of(int x, int y) override { return {x * 6 / 4, y * 13 / 8}; }
+    ScreenPoint client_origin() override {
+        int at[2] = {};
+        if (!system_.dialog() || !driver_client_origin(at)) return {};
+        return {at[0], at[1]};
+    }
+
+    // The box's OK pressed with the mouse.
+    void press_box_ok(int number) {
+        press_on("[data-box=\"" + std::to_string(number) + "\"] .bm-box-buttons button", -1);
+    }
 
 private:
     static const char* key_name(int key) {
@@ -260,13 +388,100 @@ private:
         }
     }
 
-    // After an action: what it queued is handled before the test looks, as
-    // the program's loop would handle it before the user's next action. A
-    // quit stays posted for run_loop.
+    bool aim(const std::string& selector, int caret) { return driver_aim(selector.c_str(), caret) != 0; }
+
+    // A press of the mouse's main button where the element stands (in an
+    // edit, at the boundary before character `caret`), hit-tested.
+    void press_on(const std::string& selector, int caret) {
+        if (aim(selector, caret)) mouse_press(true);
+    }
+
+    // The events of a press at the point aimed at, to whatever the browser
+    // finds there, each handled by the program before the next one when
+    // `handled` (a press that a loop will take later queues only).
+    void mouse_press(bool handled) {
+        auto step = [&] {
+            if (handled) settle();
+        };
+        driver_hit();
+        // A cancelled pointerdown leaves out the mouse events that follow it, not the click.
+        const bool pointer = driver_mouse_event("pointerdown");
+        step();
+        if (pointer) {
+            const bool focus = driver_mouse_event("mousedown");
+            step();
+            if (focus) {
+                driver_mouse_focus();
+                step();
+                driver_mouse_caret();
+                step();
+            }
+        }
+        driver_mouse_event("pointerup");
+        step();
+        if (pointer) {
+            driver_mouse_event("mouseup");
+            step();
+        }
+        driver_mouse_event("click");
+        step();
+    }
+
+    bool key_event(const char* type, const char* name, bool shift, bool alt, bool ctrl) {
+        const bool going_on = driver_key_event(type, name, shift ? 1 : 0, alt ? 1 : 0, ctrl ? 1 : 0) != 0;
+        settle();
+        return going_on;
+    }
+
+    // A key as the keyboard gives it; `edit` says what it does to the
+    // focused edit when nothing cancels it ("type" with the character, or
+    // "back" and "forward" for Backspace and Delete).
+    void key(const char* name, bool shift, bool alt, bool ctrl, const char* edit, const std::string& character) {
+        if (key_event("keydown", name, shift, alt, ctrl) && edit) {
+            if (!character.empty()) key_event("keypress", name, shift, alt, ctrl);
+            driver_insert(character.data(), static_cast<int>(character.size()), edit);
+            settle();
+        }
+        key_event("keyup", name, shift, alt, ctrl);
+    }
+
+    void queued_key(const char* name, bool alt) {
+        driver_key_event("keydown", name, 0, alt ? 1 : 0, 0);
+        driver_key_event("keyup", name, 0, alt ? 1 : 0, 0);
+    }
+
+    // What the last event queued is handled before the next, as the
+    // program's loop takes it on the page. A quit stays posted for run_loop.
     void settle() { system_.dispatch_queued(); }
 
     WebTestSystem system_;
 };
+
+void WebTestSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
+    const int number = open_box(text, caption, icon, mode);
+    BoxSeen seen;
+    seen.text = box_text(number, false);
+    seen.caption = box_text(number, true);
+    seen.icon = static_cast<BoxIcon>(driver_box_icon(number));
+    seen.mode = driver_box_task_modal(number) ? BoxMode::task_modal : BoxMode::plain;
+    seen.has_owner = false;  // a box on the page belongs to no window
+    const BoxAnswer answer = driver_.on_box ? driver_.on_box(seen) : BoxAnswer::ok;
+    if (answer == BoxAnswer::ok) driver_.press_box_ok(number);
+    // The box's own loop over what the user's actions queued: answered, or
+    // ended by the program's quit. The test runs in the page's only thread,
+    // so once the queue is empty nothing else could end it.
+    for (int i = 0; i < PUMP_LIMIT && !box_loop_ends(number); ++i) {
+        PageEvent event;
+        if (!take_event(event)) break;
+        dispatch(event);
+    }
+    if (!box_loop_ends(number)) {
+        ++driver_.boxes_that_stayed;
+        std::fprintf(stderr, "web driver: the box \"%s\" stayed open %s\n", seen.text.c_str(),
+                     answer == BoxAnswer::ok ? "after its OK was pressed" : "after the program ended");
+    }
+    close_box(number);
+}
 
 }  // namespace
 

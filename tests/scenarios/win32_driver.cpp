@@ -266,6 +266,11 @@ public:
     bool window_exists() override { return dialog_window() != nullptr; }
     bool minimized() override { return dialog_window() && IsIconic(dialog_window()); }
     int quit_posts() override { return system_.quit_posts; }
+    ScreenPoint pixels_of(int x, int y) override {
+        RECT area{0, 0, x, y};
+        if (HWND dialog = dialog_window()) MapDialogRect(dialog, &area);
+        return {area.right, area.bottom};
+    }
     ScreenPoint client_origin() override {
         POINT corner{0, 0};
         if (HWND dialog = dialog_window()) ClientToScreen(dialog, &corner);
@@ -349,11 +354,16 @@ private:
     }
 
     // Handles what is queued, as the program's loop does, without waiting
-    // for more. A quit taken here is kept for run_loop.
+    // for more. A quit taken here is kept for run_loop, or, while a box is
+    // open, goes back for the box's own loop, which it ends.
     void pump() {
         MSG message;
         for (int i = 0; i < PUMP_LIMIT && !quit_pending_ && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
             if (message.message == WM_QUIT) {
+                if (!open_boxes_.empty()) {
+                    PostQuitMessage(static_cast<int>(message.wParam));
+                    break;
+                }
                 quit_pending_ = true;
                 quit_code_ = static_cast<int>(message.wParam);
                 break;

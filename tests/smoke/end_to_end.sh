@@ -63,5 +63,14 @@ for field in "$FIELD_15_8" "$FIELD_7_0"; do
     fail "the screenshot of bit field $field did not change after typing -2 (compare said '$changed')"
   log "bit field $field: $changed pixels changed on the screen"
 done
+# Nothing covers a control: a press at the centre of each one that takes
+# the focus gives it the focus (kind 8 last of the kinds, so that every bit
+# field is enabled when its turn comes).
+for id in 30002 "$VALUE" 1008 1009 "$FIELD_7_0" 1020 1029 1015 "$KIND_2" 1017 1022 1023 1018 \
+          "$FIELD_15_8" 1013 1014; do
+  click_control "$id"
+  expect_probe "$id" "a press at the centre of control $id did not reach it" focus
+done
+log "every control that takes the focus took a press at its centre"
 press_escape_and_expect_exit_0
-echo "PASS: end-to-end kind 2, -2"
+echo "PASS: end-to-end kind 2, -2, a press on every control"

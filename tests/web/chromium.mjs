@@ -7,8 +7,11 @@ import {tmpdir} from 'node:os';
 import {extname, join, normalize} from 'node:path';
 
 export const CHROMIUM = process.env.BITMORA_CHROMIUM || '/usr/bin/chromium';
+// ComputedAccessibilityInfo gives elements their computed accessible name
+// (computedName), which the scenario driver reads from inside the page.
 const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--enable-blink-features=ComputedAccessibilityInfo'];
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.css': 'text/css', '.ico': 'image/x-icon', '.png': 'image/png'};

@@ -3,13 +3,15 @@
 //   node tests/web/run_on_page.mjs build/web/tests/scenarios/scenario_tests.js [args...]
 import {basename, dirname, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {readFileSync} from 'node:fs';
 import {launch, serve} from './chromium.mjs';
 
 const program = resolve(process.argv[2]);
 const args = process.argv.slice(3);
 const LIMIT_MS = Number(process.env.BITMORA_PAGE_TIMEOUT_MS || 840000);
 
-const page_html = `<!doctype html><html><head><meta charset="utf-8"><title>test</title></head><body>
+const page_html = `<!doctype html><html><head><meta charset="utf-8"><title>test</title>
+<link rel="stylesheet" href="bitmora.css"></head><body>
 <main id="bitmora"></main>
 <section id="bitmora-ended" hidden><p class="bm-ended-status"></p></section>
 <script>
@@ -27,11 +29,16 @@ var Module = {
 <script src="${basename(program)}"></script>
 </body></html>`;
 
-// The page's icons, as the site has them.
-const icons = resolve(dirname(fileURLToPath(import.meta.url)), '../../resources/icons');
+// The page's style sheet and icons, as the site has them: the program meets
+// the dialog laid out as users see it.
+const sources = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const icons = resolve(sources, 'resources/icons');
 const server = await serve(dirname(program), {'/': ['text/html; charset=utf-8', page_html],
+  '/bitmora.css': ['text/css', readFileSync(resolve(sources, 'dialog/web/bitmora.css'))],
   '/favicon.ico': ['image/x-icon', '']}, {'/icons/': icons});
-const browser = await launch();
+// A viewport wide enough that a message box, centred in it as Windows
+// centres one on the screen, leaves the dialog's controls free to press.
+const browser = await launch({width: 1600, height: 900});
 let code = 1;
 try {
   const page = await browser.context.newPage();

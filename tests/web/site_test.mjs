@@ -2,25 +2,32 @@
 // key and mouse input in headless Chromium, controls found by their role and
 // accessible name, the layout measured against the Windows program's.
 //   node tests/web/site_test.mjs build/web/site [screenshot.png]
-import {resolve} from 'node:path';
-import {mkdirSync} from 'node:fs';
-import {dirname} from 'node:path';
+import {dirname, resolve} from 'node:path';
+import {mkdirSync, readFileSync} from 'node:fs';
+import {fileURLToPath} from 'node:url';
 import {launch, serve} from './chromium.mjs';
 
 const site = resolve(process.argv[2] || 'build/web/site');
 const shot = resolve(process.argv[3] || resolve(site, '../shots/page.png'));
+const sources = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
-// Template 101 in dialog units, and the Windows program's base units for
-// its font (MS Shell Dlg 8 at 96 dpi): where each control is on Windows.
+// Dialog 101 as bitmora.rc has it, in template order: each control's text,
+// id and rectangle in dialog units; and the names that app/side_description.h
+// gives the controls that show no label of their own.
+const IDS = Object.fromEntries([...readFileSync(resolve(sources, 'resources/resource_ids.h'), 'utf8')
+  .matchAll(/#define (\w+) (-?\d+)/g)].map(([, name, value]) => [name, Number(value)]));
+const CONTROLS = [...readFileSync(resolve(sources, 'resources/bitmora.rc'), 'utf8')
+  .matchAll(/^\s*CONTROL "((?:[^"]|"")*)", (-?\w+), "(\w+)", [^,]+, (\d+), (\d+), (\d+), (\d+)/gm)]
+  .map(([, text, id, type, x, y, w, h]) => ({text: text.replace(/""/g, '"'), id: IDS[id] ?? Number(id), type,
+    x: Number(x), y: Number(y), w: Number(w), h: Number(h)}));
+const NAMES = Object.fromEntries([...readFileSync(resolve(sources, 'app/side_description.h'), 'utf8')
+  .matchAll(/\{(IDC_\w+), "([^"]*)"\}/g)].map(([, id, name]) => [IDS[id], name]));
+
+// The Windows program's base units for its font (MS Shell Dlg 8 at 96 dpi):
+// where each control is on Windows, relative to the client area, which
+// stands at the template's 40, 40 dialog units.
 const WINDOWS_BASE = {x: 6, y: 13};
-const TEMPLATE = [
-  [30002, 127, 108, 40, 14], [30001, 237, 200, 50, 14], [1025, 6, 25, 281, 59], [1026, 6, 88, 281, 107],
-  [1006, 15, 44, 90, 13], [1008, 15, 107, 21, 14], [1009, 71, 107, 21, 14], [2, 6, 201, 44, 13],
-  [1010, 87, 174, 40, 13], [1012, 127, 174, 40, 13], [1013, 15, 174, 72, 13], [1015, 227, 50, 20, 10],
-  [1016, 227, 65, 20, 10], [1017, 255, 50, 20, 10], [1018, 255, 65, 20, 10], [1027, 227, 33, 43, 11],
-  [1014, 15, 141, 137, 13], [1028, 159, 67, 21, 9], [1020, 15, 65, 139, 13], [1021, 109, 45, 35, 9],
-  [1022, 136, 9, 18, 12], [1023, 186, 9, 18, 12], [1029, 236, 8, 18, 13],
-];
+const WINDOWS_CLIENT = {x: 60, y: 65};
 const LAYOUT_TOLERANCE = 3;  // pixels
 
 // The tab stops in template order at start-up: kind 1 and English are the
@@ -35,6 +42,48 @@ function check(ok, what) {
 
 async function focusedId(page) {
   return page.evaluate(() => Number(document.activeElement?.dataset?.controlId ?? 0));
+}
+
+// The centre of a control's box on the screen (a radio button's label, a
+// group box's frame), and a press of the real mouse there.
+async function centre(page, selector) {
+  return page.locator(selector).first().evaluate((e) => {
+    const r = (e.closest('.bm-control') || e).getBoundingClientRect();
+    return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+  });
+}
+async function pressAt(page, selector) {
+  const {x, y} = await centre(page, selector);
+  await page.mouse.click(x, y);
+}
+const control = (id) => `[data-control-id="${id}"]`;
+const spaced = (text) => text.replace(/\s+/g, ' ').trim();  // as a name computation collapses blanks
+
+// Each control's role and name in the browser's accessibility tree, in
+// template order, as an assistive technology reads them. A static text's
+// own element is a plain container; its text is what is read.
+async function accessibleControls(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {root} = await cdp.send('DOM.getDocument', {depth: -1});
+  const elements = [];
+  (function walk(node, parent) {
+    const attributes = node.attributes || [];
+    for (let i = 0; i < attributes.length; i += 2)
+      if (attributes[i] === 'data-index') elements[Number(attributes[i + 1])] = node.nodeName === 'LEGEND' ? parent : node;
+    for (const child of node.children || []) walk(child, node);
+  })(root, null);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  const byElement = new Map(nodes.filter((n) => n.backendDOMNodeId).map((n) => [n.backendDOMNodeId, n]));
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  await cdp.detach();
+  return elements.map((element) => {
+    const node = element && byElement.get(element.backendNodeId);
+    if (!node) return {role: 'none', name: ''};
+    const role = node.role?.value ?? 'none', name = node.name?.value ?? '';
+    if (name || !['generic', 'none'].includes(role)) return {role, name};
+    const texts = (node.childIds || []).map((id) => byId.get(id)).filter((c) => c?.role?.value === 'StaticText');
+    return texts.length ? {role: 'StaticText', name: texts.map((t) => t.name?.value ?? '').join('')} : {role, name};
+  });
 }
 
 async function openSite(context, url) {
@@ -85,8 +134,10 @@ try {
   await page.screenshot({path: shot});
   console.log(`screenshot: ${shot}`);
   const client = await page.locator('.bm-client').boundingBox();
+  check(client.x === WINDOWS_CLIENT.x && client.y === WINDOWS_CLIENT.y,
+    `the client area stands at ${WINDOWS_CLIENT.x}, ${WINDOWS_CLIENT.y} (${client.x}, ${client.y})`);
   let worst = 0, worstId = 0;
-  for (const [id, x, y, w, h] of TEMPLATE) {
+  for (const {id, x, y, w, h} of CONTROLS.filter((control) => control.id !== -1)) {
     const element = page.locator(`[data-control-id="${id}"]`).first();
     const box = await element.evaluate((e) => {
       const r = (e.closest('.bm-control') || e).getBoundingClientRect();
@@ -99,6 +150,66 @@ try {
     if (off > worst) [worst, worstId] = [off, id];
   }
   check(worst <= LAYOUT_TOLERANCE, `layout within ${LAYOUT_TOLERANCE} px of Windows (worst ${worst.toFixed(1)} px, control ${worstId})`);
+
+  // The 28 controls' accessible names: the name that app/side_description.h
+  // gives, else the control's text in the template (the kind label's as
+  // start-up writes it).
+  const shownAtStart = {[IDS.IDC_KIND_LABEL]: 'Integer(1)'};
+  const seen = await accessibleControls(page);
+  check(seen.length === CONTROLS.length && CONTROLS.length === 28, `28 controls in the accessibility tree (${seen.length})`);
+  const misnamed = CONTROLS.map((c, i) => ({want: spaced(NAMES[c.id] ?? shownAtStart[c.id] ?? c.text),
+    got: seen[i] || {role: 'none', name: ''}, id: c.id}))
+    .filter(({want, got}) => spaced(got.name) !== want || ['generic', 'none'].includes(got.role));
+  check(misnamed.length === 0, 'every control has its role and its name in the accessibility tree' +
+    misnamed.map(({want, got, id}) => `\n     ${id}: ${got.role} "${got.name}", expected "${want}"`).join(''));
+
+  // The real mouse pressed at the centre of every enabled control (kind 8
+  // enables them all) reaches that control: nothing lies over it. A group
+  // box lets the press through, as the dialog manager's does. The presses
+  // are caught before the page sees them, so they change nothing.
+  await pressAt(page, control(1018));
+  check(await page.getByRole('radio', {name: '8', exact: true}).isChecked(), 'kind 8 chosen with the mouse');
+  await page.evaluate(() => {
+    window.pressed = null;
+    window.catchPress = (event) => {
+      if (event.type === 'mousedown') window.pressed = event.target;
+      event.preventDefault();
+      event.stopPropagation();
+    };
+    for (const type of ['mousedown', 'mouseup', 'click']) window.addEventListener(type, window.catchPress, true);
+  });
+  const covered = [];
+  for (let i = 0; i < CONTROLS.length; ++i) {
+    const selector = `.bm-client [data-index="${i}"]`;
+    const {x, y} = await centre(page, selector);
+    await page.mouse.click(x, y);
+    const reached = await page.locator(selector).evaluate((e) => {
+      const box = e.closest('.bm-control') || e;
+      if (box.disabled || box.classList.contains('bm-disabled')) return 'disabled';
+      const pressed = window.pressed;
+      if (box.tagName === 'FIELDSET') {
+        const onFrame = box === pressed || (box.contains(pressed) && pressed.tagName === 'LEGEND');
+        return pressed && !onFrame ? 'through' : 'stopped';
+      }
+      if (pressed && box.contains(pressed)) return 'reached';
+      return `covered by ${pressed?.closest('[data-control-id]')?.dataset.controlId ?? pressed?.tagName}`;
+    });
+    if (!['reached', 'through'].includes(reached)) covered.push(`${CONTROLS[i].id}: ${reached}`);
+  }
+  await page.evaluate(() => {
+    for (const type of ['mousedown', 'mouseup', 'click']) window.removeEventListener(type, window.catchPress, true);
+  });
+  check(covered.length === 0, `a press at the centre of every control reaches it ${covered.join(', ')}`);
+
+  // Kind 2, 5 typed, and "0 <--> 1" pressed with the mouse: the bits complemented, the focus on the button.
+  await pressAt(page, control(1016));
+  await pressAt(page, control(1006));
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('5');
+  await pressAt(page, control(30002));
+  const bitsShown = async () => [await page.locator(control(1010)).inputValue(), await page.locator(control(1012)).inputValue()].join(' ');
+  check(await bitsShown() === '11111111 11111010', `kind 2, 5, "0 <--> 1" pressed: ${await bitsShown()}`);
+  check(await focusedId(page) === 30002, 'and the focus moves to "0 <--> 1"');
 
   // Kind 2, -2 typed into the value field: its bits.
   await page.getByRole('radio', {name: '2', exact: true}).click();
@@ -192,6 +303,40 @@ try {
   await page.getByRole('button', {name: 'Start Bitmora again'}).click();
   await page.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
   check(await page.getByRole('group', {name: 'VALUE'}).count() === 1, 'started again, in English');
+
+  // Letters beyond ASCII reach the program as the Windows program's ANSI
+  // (Windows-1252): "€" is one of its characters, "ж" arrives as "?", "ă"
+  // as its likeness "a", and the field shows what the program got.
+  await pressAt(page, control(1006));
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('-1');
+  for (const letter of ['ж', 'ă', '€']) {
+    await page.keyboard.type(letter);
+    const invalid = page.getByRole('alertdialog');
+    await invalid.waitFor();
+    await page.keyboard.press('Enter');
+    await invalid.waitFor({state: 'detached'});
+  }
+  const typed = await page.locator(control(1006)).inputValue();
+  check(typed === '-1?a€', `"-1жă€" typed shows ${JSON.stringify(typed)}`);
+  check(await page.locator(control(1012)).inputValue() === '11111111', 'and the bits of -1');
+
+  // Exit, CANCEL and the close box pressed while a box is open end the
+  // program at once, with status 0: the program's quit closes the box.
+  for (const [what, selector] of [['Exit', control(30001)], ['CANCEL', control(2)], ['the close box', '.bm-window .bm-close']]) {
+    await page.reload();
+    await page.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
+    await pressAt(page, control(1006));
+    await page.keyboard.type('x');
+    await page.getByRole('alertdialog').waitFor();
+    await pressAt(page, selector);
+    await page.locator('#bitmora-ended').waitFor({timeout: 5000}).catch(() => {});
+    const after = await page.evaluate(() => ({boxes: document.querySelectorAll('[role=alertdialog]').length,
+      dialog: document.querySelectorAll('.bm-window').length,
+      ended: document.getElementById('bitmora-ended').hidden ? '' : document.querySelector('.bm-ended-status').textContent}));
+    check(after.boxes === 0 && after.dialog === 0 && after.ended === 'Bitmora has ended.',
+      `${what} pressed while "Invalid Value" is open ends Bitmora with status 0 (${JSON.stringify(after)})`);
+  }
   await page.close();
 } catch (error) {
   check(false, 'the test stopped: ' + error.message);

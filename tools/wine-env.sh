@@ -1,0 +1,6 @@
+# Sourced by every script that runs Wine: the build's own prefix (64-bit),
+# quiet, without the .NET and HTML installers that a new prefix would offer.
+export WINEPREFIX="${BITMORA_WINE_PREFIX:-$repo/build/wine-prefix}"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="

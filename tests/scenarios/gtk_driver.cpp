@@ -1,14 +1,16 @@
 // The driver over the GTK side: the program's own GtkWindowSystem, with
 // three calls watched (the template lookup, the quit post, the message box)
-// and the user's actions given as GTK receives them: the mouse's button
-// pressed and released at a point of the dialog's window through the X
-// server, which GDK and GTK hand to whatever lies there; key events of each
+// and the user's actions given as GTK receives them: the mouse moved and
+// its button pressed and released at a point of the screen by the X
+// server's test input (XTest), so that the server, the window manager, GDK
+// and GTK hand the press to whatever lies there; key events of each
 // character's keyval through the program's event dispatch; the clipboard
 // pasted with Ctrl+V. The box's caption is read as a screen reader reads it,
 // through ATK. The dialog lives on the test's thread, so every action is
 // synchronous, followed by whatever it left pending being handled as the
 // program's loop would.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -39,24 +41,33 @@ constexpr int PUMP_LIMIT = 10000;      // a loop that never runs dry is a defect
 constexpr guint BOX_END_MS = 2000;     // how long a box left open may take to close by itself
 constexpr guint LEFT_BUTTON = 1;
 constexpr gint64 MAP_WAIT_MS = 2000;   // how long a window may take to appear or come forward
+constexpr gint64 CLICK_WAIT_MS = 2000; // how long a click may take to reach the program
 constexpr int FREE_SPOT = 2;           // a point of the client area that no control covers (x and y)
 
-// Whether the window system has put a toplevel on the screen: its map
-// event has come, and no unmap event since.
-constexpr const char* ON_SCREEN = "bitmora-test-on-screen";
+// Whether a toplevel stands on the screen: the X server shows it (its
+// window and the window manager's frame around it are mapped), so a press
+// there reaches it. GTK's map event comes earlier, before the frame is.
+bool viewable(GtkWidget* toplevel) {
+    GdkWindow* window = gtk_widget_get_realized(toplevel) ? gtk_widget_get_window(toplevel) : nullptr;
+    if (!window) return false;
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
+           attributes.map_state == IsViewable;
+}
 
-gboolean note_mapping(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
-    auto* event = static_cast<GdkEvent*>(g_value_get_boxed(&values[1]));
-    g_object_set_data(G_OBJECT(g_value_get_object(&values[0])), ON_SCREEN, GINT_TO_POINTER(event->type == GDK_MAP));
-    return TRUE;
+// The program's event dispatch, with the mouse button's releases counted:
+// a click through the X server is done once GTK has had its release.
+int releases_seen = 0;
+GtkWindowSystem* dispatching_side = nullptr;
+
+void count_and_dispatch(GdkEvent* event, gpointer) {
+    if (event->type == GDK_BUTTON_RELEASE) ++releases_seen;
+    if (dispatching_side) dispatching_side->dispatch(event);
+    else gtk_main_do_event(event);
 }
 
 void start_gtk() {
     static const bool started = [] {
-        // The driver's presses are X events sent to the dialog's window;
-        // GDK takes them when it reads the pointer through the core protocol
-        // rather than XInput 2, which such events do not reach.
-        setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
         if (!gtk_init_check(nullptr, nullptr)) {
             std::fprintf(stderr, "gtk driver: no X display (DISPLAY=%s)\n", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
             std::exit(2);
@@ -65,8 +76,6 @@ void start_gtk() {
         // double click, as on the other sides: presses a few milliseconds
         // apart at one point would otherwise select a word of an edit.
         g_object_set(gtk_settings_get_default(), "gtk-double-click-distance", 0, nullptr);
-        for (const char* signal : {"map-event", "unmap-event"})
-            g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, note_mapping, nullptr, nullptr);
         return true;
     }();
     (void)started;
@@ -104,7 +113,13 @@ private:
 
 class GtkDriver : public Driver {
 public:
-    GtkDriver() : system_(*this) { start_gtk(); }
+    GtkDriver() : system_(*this) {
+        start_gtk();
+        dispatching_side = &system_;
+    }
+    ~GtkDriver() override {
+        if (dispatching_side == &system_) dispatching_side = nullptr;
+    }
 
     bool start(ShowState show_state) override {
         install_window_system(&system_);
@@ -324,29 +339,19 @@ private:
     }
 
     // The left button pressed and released at a point of the dialog's
-    // window: the X server delivers both to the window, GDK finds the widget
-    // under the point and GTK gives it the press (a button's click, a radio
-    // button turning on, an edit's focus and caret; a press on a text or a
-    // frame falls through to the dialog). The pointer moves there first, and
-    // GDK gives a press only to the window it sees under the pointer: where
-    // a box lies over the point, the user first brings the dialog forward
-    // with a press on a free spot of it, as one would.
+    // window, by the X server's test input: the server finds the window
+    // under the point, the window manager acts on the press as on any
+    // (bringing the window forward), GDK finds the widget there and GTK
+    // gives it the press (a button's click, a radio button turning on, an
+    // edit's focus and caret; a press on a text or a frame falls through to
+    // the dialog). Where another window covers the point, the user first
+    // brings the dialog forward with a press on a free spot of it.
     void press_at(const PressPoint& point) {
         GtkWidget* toplevel = GtkWindowSystem::toplevel(main_dialog.window);
         if (!toplevel || !gtk_widget_get_mapped(point.widget)) return;
         int x = 0, y = 0;
         if (!gtk_widget_translate_coordinates(point.widget, toplevel, point.x, point.y, &x, &y)) return;
-        if (!on_screen(toplevel)) return;
-        if (covered(toplevel, x, y)) {
-            press_window(toplevel, FREE_SPOT, FREE_SPOT);
-            settle();
-            const gint64 give_up = g_get_monotonic_time() + MAP_WAIT_MS * 1000;
-            while (window_exists() && covered(toplevel, x, y) && g_get_monotonic_time() < give_up)
-                if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-            if (!window_exists()) return;
-        }
-        press_window(toplevel, x, y);
-        settle();
+        press_in(toplevel, x, y);
         if (point.unseen_caret < 0 || !window_exists()) return;
         WindowHandle focus = GtkWindowSystem::focused_control(main_dialog.window);
         if (focus && GtkWindowSystem::placed(focus) == point.widget)
@@ -354,47 +359,55 @@ private:
     }
 
     // A press at the centre of a widget of any window (a box's OK).
-    static void press_widget(GtkWidget* widget) {
+    void press_widget(GtkWidget* widget) {
         GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
         GtkAllocation area;
         gtk_widget_get_allocation(widget, &area);
         int x = 0, y = 0;
-        if (!gtk_widget_translate_coordinates(widget, toplevel, area.width / 2, area.height / 2, &x, &y)) return;
-        if (on_screen(toplevel)) press_window(toplevel, x, y);
+        if (gtk_widget_translate_coordinates(widget, toplevel, area.width / 2, area.height / 2, &x, &y))
+            press_in(toplevel, x, y);
     }
 
-    // The pointer moved to the point, then the button's press and release
-    // sent to the window at the server's time, as the button's own events
-    // are stamped (the window manager lets a window that a press activated
-    // come forward only for a press later than the box's appearance).
-    static void press_window(GtkWidget* toplevel, int x, int y) {
+    // A press at a point of a toplevel (in its client area's pixels) once
+    // it is on the screen and the point is not covered.
+    void press_in(GtkWidget* toplevel, int x, int y) {
+        g_object_ref(toplevel);
+        if (on_screen(toplevel) && covered(toplevel, x, y)) {
+            press_screen(toplevel, FREE_SPOT, FREE_SPOT);
+            const gint64 give_up = g_get_monotonic_time() + MAP_WAIT_MS * 1000;
+            while (viewable(toplevel) && covered(toplevel, x, y) && g_get_monotonic_time() < give_up)
+                if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+        }
+        if (viewable(toplevel)) press_screen(toplevel, x, y);
+        g_object_unref(toplevel);
+    }
+
+    // The pointer moved to the point and the left button pressed and
+    // released there; done once GTK has had the release, which the window
+    // manager may hold back a moment while it acts on the press.
+    void press_screen(GtkWidget* toplevel, int x, int y) {
         GdkWindow* window = gtk_widget_get_window(toplevel);
         Display* display = GDK_WINDOW_XDISPLAY(window);
-        XButtonEvent event{};
-        event.display = display;
-        event.window = GDK_WINDOW_XID(window);
-        event.root = DefaultRootWindow(display);
-        event.x = x;
-        event.y = y;
-        event.button = LEFT_BUTTON;
-        event.time = gdk_x11_get_server_time(window);
-        Window child = None;
-        event.same_screen = XTranslateCoordinates(display, event.window, event.root, x, y, &event.x_root,
-                                                  &event.y_root, &child);
-        XWarpPointer(display, None, event.window, 0, 0, 0, 0, x, y);
-        event.type = ButtonPress;
-        XSendEvent(display, event.window, True, ButtonPressMask, reinterpret_cast<XEvent*>(&event));
-        event.type = ButtonRelease;
-        event.state = Button1Mask;
-        XSendEvent(display, event.window, True, ButtonReleaseMask, reinterpret_cast<XEvent*>(&event));
+        int origin_x = 0, origin_y = 0;
+        gdk_window_get_origin(window, &origin_x, &origin_y);
+        gdk_event_handler_set(count_and_dispatch, nullptr, nullptr);
+        const int released = releases_seen;
+        XTestFakeMotionEvent(display, -1, origin_x + x, origin_y + y, CurrentTime);
+        XTestFakeButtonEvent(display, LEFT_BUTTON, True, CurrentTime);
+        XTestFakeButtonEvent(display, LEFT_BUTTON, False, CurrentTime);
         XSync(display, False);
+        const gint64 give_up = g_get_monotonic_time() + CLICK_WAIT_MS * 1000;
+        while (releases_seen == released && g_get_monotonic_time() < give_up)
+            if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+        if (releases_seen == released) std::fprintf(stderr, "gtk driver: no release came after a press at %d, %d\n", x, y);
+        settle();
     }
 
     // Whether the window manager has put a toplevel on the screen, waiting
     // a moment for it as a user waits for a window to appear.
     static bool on_screen(GtkWidget* toplevel) {
         const gint64 give_up = g_get_monotonic_time() + MAP_WAIT_MS * 1000;
-        while (!g_object_get_data(G_OBJECT(toplevel), ON_SCREEN)) {
+        while (!viewable(toplevel)) {
             if (g_get_monotonic_time() > give_up) {
                 std::fprintf(stderr, "gtk driver: the window \"%s\" is not on the screen\n",
                              gtk_window_get_title(GTK_WINDOW(toplevel)));
@@ -419,7 +432,7 @@ private:
             auto* window = GDK_WINDOW(item->data);
             gpointer widget = nullptr;
             gdk_window_get_user_data(window, &widget);
-            if (above && widget && GTK_IS_WINDOW(widget) && g_object_get_data(G_OBJECT(widget), ON_SCREEN)) {
+            if (above && widget && GTK_IS_WINDOW(widget) && viewable(GTK_WIDGET(widget))) {
                 GdkRectangle frame;
                 gdk_window_get_frame_extents(window, &frame);
                 hidden = hidden || (screen_x >= frame.x && screen_x < frame.x + frame.width && screen_y >= frame.y &&
@@ -532,12 +545,12 @@ private:
         ++box->driver->boxes_that_stayed;
         std::fprintf(stderr, "gtk driver: the box \"%s\" stayed open after the program ended; closing it\n",
                      box->argument_text.c_str());
-        press_ok(box->window);
+        box->driver->press_ok(box->window);
         return G_SOURCE_REMOVE;
     }
 
     // OK, as the user clicks it.
-    static void press_ok(GtkWidget* box) {
+    void press_ok(GtkWidget* box) {
         if (!gtk_widget_get_visible(box)) return;
         if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK))
             press_widget(ok);
@@ -563,7 +576,7 @@ private:
         GtkWidget* found = nullptr;
         for (GList* item = toplevels; item; item = item->next) {
             GtkWidget* window = GTK_WIDGET(item->data);
-            if (!GTK_IS_MESSAGE_DIALOG(window) || !g_object_get_data(G_OBJECT(window), ON_SCREEN)) continue;
+            if (!GTK_IS_MESSAGE_DIALOG(window) || !viewable(window)) continue;
             bool answered = false;
             for (OpenBox* open : open_boxes_)
                 if (open->window == window) answered = true;

@@ -29,7 +29,7 @@ done
 mkdir -p "$build/shots"
 atspi_test() {
   dbus-run-session -- /usr/bin/python3 "$source/tests/gtk/atspi_test.py" "$prefix/bin/bitmora" "$@" \
-    --template "$source/resources/bitmora.rc" --shots "$build/shots" 2>&1 |
+    --template "$source/resources/bitmora.rc" --names "$source/app/side_description.h" --shots "$build/shots" 2>&1 |
     grep -v '^dbus-daemon\|^SpiRegistry'
   [ "${PIPESTATUS[0]}" -eq 0 ] || failed=1
 }

@@ -424,7 +424,6 @@ def main():
         controls = find_controls(frame, args.template, names) if args.template else []
         if controls:
             check_names(controls)
-            check_presses(frame, controls)
 
         kind2 = find_in(process.pid, named(pyatspi.ROLE_RADIO_BUTTON, "2"))
         if not check('a radio button "2"', kind2 is not None, "not found"):
@@ -463,6 +462,9 @@ def main():
             time.sleep(0.5)  # the dialog has the focus again
 
         if controls:
+            # (After the screenshot: the languages pressed leave the English
+            # program's texts, "EXIT" for the template's "Exit".)
+            check_presses(frame, controls)
             check_paste_beyond_ascii(process.pid, controls)
         end_with_escape(process)
     finally:

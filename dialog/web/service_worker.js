@@ -22,6 +22,10 @@ const PREFIX = 'bitmora ' + self.registration.scope + ' ';
 const CACHE = PREFIX + VERSION;
 
 self.addEventListener('install', (event) => {
+  // Where the browser can, it takes the versioned files from the cache (or,
+  // not there, from the network) itself, without running this worker.
+  if (event.addRoutes && self.URLPattern)
+    event.addRoutes({condition: {urlPattern: new URLPattern({search: 'v=*'})}, source: 'cache'}).catch(() => {});
   // Every file from the server itself (not from the HTTP cache), all or none.
   event.waitUntil(caches.open(CACHE)
     .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'}))))
@@ -49,12 +53,14 @@ function keptFirst(request) {
 }
 
 function networkFirst(request, preloaded) {
-  const kept = caches.open(CACHE).then((cache) => cache.match(request, {ignoreSearch: request.mode === 'navigate'}));
   const network = Promise.resolve(preloaded).then((response) => response || fetch(request));
   return new Promise((resolve, reject) => {
-    const keptOr = (fallback) => kept.then((copy) => (copy ? resolve(copy) : fallback()));
+    const keptOr = (fallback) => caches.open(CACHE)
+      .then((cache) => cache.match(request, {ignoreSearch: request.mode === 'navigate'}))
+      .then((copy) => (copy ? resolve(copy) : fallback()));
     network.then((response) => (response.ok ? resolve(response) : keptOr(() => resolve(response))),
       (error) => keptOr(() => reject(error)));
-    setTimeout(() => keptOr(() => {}), PATIENCE_MS);
+    const patience = setTimeout(() => keptOr(() => {}), PATIENCE_MS);
+    network.finally(() => clearTimeout(patience)).catch(() => {});
   });
 }

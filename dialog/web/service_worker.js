@@ -23,9 +23,13 @@ const CACHE = PREFIX + VERSION;
 
 self.addEventListener('install', (event) => {
   // Where the browser can, it takes the versioned files from the cache (or,
-  // not there, from the network) itself, without running this worker.
-  if (event.addRoutes && self.URLPattern)
+  // not there, from the network) itself, without running this worker, and
+  // asks the network for the page while the worker starts, the worker's
+  // answer (the kept copy) standing in when the network fails.
+  if (event.addRoutes && self.URLPattern) {
     event.addRoutes({condition: {urlPattern: new URLPattern({search: 'v=*'})}, source: 'cache'}).catch(() => {});
+    event.addRoutes({condition: {requestMode: 'navigate'}, source: 'race-network-and-fetch-handler'}).catch(() => {});
+  }
   // Every file from the server itself (not from the HTTP cache), all or none.
   event.waitUntil(caches.open(CACHE)
     .then((cache) => cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'}))))

@@ -28,6 +28,10 @@ inline constexpr ControlName CONTROL_NAMES[] = {
     {IDC_LANGUAGE_CODE, "language"}, {IDC_UK, "English"},             {IDC_RO, "Romanian"},
 };
 
+// The control that shows the dialog's language as its code ("EN", "RO"),
+// for a side that tells assistive technology which language the texts are in.
+inline constexpr std::int32_t LANGUAGE_CODE_CONTROL = IDC_LANGUAGE_CODE;
+
 // Hands both to a side that takes them (add_icon, name_control).
 template <typename Side>
 void describe_side(Side& side) {

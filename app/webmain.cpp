@@ -8,6 +8,7 @@
 int main() {
     static bitmora::WebWindowSystem web;
     bitmora::describe_side(web);
+    web.language_shown_by(bitmora::LANGUAGE_CODE_CONTROL);
     bitmora::install_window_system(&web);
     const int code = bitmora::bitmora_main(bitmora::ShowState::normal);
     web.show_ended(code);

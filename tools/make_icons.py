@@ -14,10 +14,14 @@
 #   number.ico   icon group 103: the same image as bitmora.ico
 #   uk.ico       icon group 108: Union Jack, 48/32/24/16 px, 32-bit with alpha
 #   ro.ico       icon group 109: blue/yellow/red stripes, 32x22 and 16x11, 24-bit
+#   bitmora-192.png, bitmora-512.png
+#                the program icon for the page's web app manifest: the 32x32
+#                image with each pixel drawn as a 6x6 or 16x16 square
 
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT_DIR = os.path.join(os.path.dirname(HERE), "resources", "icons")
@@ -118,6 +122,31 @@ def ico_bytes(images):
         offset += len(blob)
         blobs += blob
     return head + entries + blobs
+
+
+# ---------------------------------------------------------------------------
+# PNG writer: a palette image, 4 bits a pixel, no filter. zlib at a fixed
+# level gives the same bytes on every run.
+
+def png_bytes(image, scale):
+    assert image.bpp == 4
+    size = image.width * scale, image.height * scale
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    rows = bytearray()
+    for source in image.pixels:
+        row = bytearray([0])  # filter: none
+        wide = [index for index in source for _ in range(scale)]
+        for x in range(0, len(wide), 2):
+            row.append(wide[x] << 4 | wide[x + 1])
+        rows += bytes(row) * scale
+    header = struct.pack(">IIBBBBB", size[0], size[1], 4, 3, 0, 0, 0)
+    palette = b"".join(bytes(colour) for colour in image.palette)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"PLTE", palette)
+            + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
 def write(name, data):
@@ -340,6 +369,8 @@ def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     number = ico_bytes([number_image()])
     write("bitmora.ico", number)
+    for size in (192, 512):
+        write("bitmora-%d.png" % size, png_bytes(number_image(), size // 32))
     write("number.ico", number)
     write("uk.ico", ico_bytes([uk_image(s) for s in (48, 32, 24, 16)]))
     write("ro.ico", ico_bytes([stripes_image(32, 22), stripes_image(16, 11)]))

@@ -20,6 +20,10 @@ var BitmoraPage = (function () {
     nextBox: 1,
     names: {},         // accessible names by control id
     icons: {},         // icon urls by icon id
+    rects: [],         // each control's place in the client area, in pixels
+    groups: [],        // each control's dialog-manager group, by its first control
+    home: null,        // the window's place and size as the template gives them
+    languageControl: 0,  // the control that shows the dialog's language code
     baseX: 6, baseY: 13,
   };
 
@@ -109,6 +113,7 @@ var BitmoraPage = (function () {
     minimize.className = 'bm-minimize';
     minimize.tabIndex = -1;
     minimize.setAttribute('aria-label', 'Minimize');
+    minimize.lang = 'en';
     minimize.textContent = '\u2013';
     minimize.addEventListener('click', function () {
       root.dataset.showState = root.dataset.showState === 'minimized' ? 'normal' : 'minimized';
@@ -118,6 +123,7 @@ var BitmoraPage = (function () {
     close.className = 'bm-close';
     close.tabIndex = -1;
     close.setAttribute('aria-label', 'Close');
+    close.lang = 'en';
     close.textContent = '\u00d7';
     close.addEventListener('click', function () { push(CLOSE); });
     bar.append(icon, title, minimize, close);
@@ -125,6 +131,10 @@ var BitmoraPage = (function () {
     var client = document.createElement('div');
     client.className = 'bm-client';
     client.style.font = font;
+    // Edits set their text in a font of at least 16 px drawn at this size
+    // (bitmora.css): a phone's browser zooms the page onto a focused field
+    // whose font is smaller, and onto these it does not.
+    client.style.setProperty('--bm-text-scale', Math.min(1, px / 16));
     client.style.width = mul(width, base.x, 4) + 'px';
     client.style.height = mul(height, base.y, 8) + 'px';
     root.append(bar, client);
@@ -168,6 +178,9 @@ var BitmoraPage = (function () {
     page.root = root;
     page.client = client;
     page.controls = [];
+    page.rects = [];
+    page.groups = [];
+    page.home = null;
     page.lastFocus = -1;  // the control that had the focus when it left the dialog
     document.title = caption;
   };
@@ -175,15 +188,105 @@ var BitmoraPage = (function () {
   // The dialog joins the page once its controls hold their first values:
   // writing them into a detached tree costs no layout.
   page.attachDialog = function () {
-    if (page.root && !page.root.isConnected) (document.getElementById('bitmora') || document.body).appendChild(page.root);
+    if (!page.root || page.root.isConnected) return;
+    frameGroups();
+    (document.getElementById('bitmora') || document.body).appendChild(page.root);
+    fit();
   };
 
+  // The place of a control in pixels, which it keeps in its group box.
   function place(element, x, y, width, height) {
-    element.style.left = mul(x, page.baseX, 4) + 'px';
-    element.style.top = mul(y, page.baseY, 8) + 'px';
-    element.style.width = mul(width, page.baseX, 4) + 'px';
-    element.style.height = mul(height, page.baseY, 8) + 'px';
+    var rect = {left: mul(x, page.baseX, 4), top: mul(y, page.baseY, 8)};
+    rect.right = rect.left + mul(width, page.baseX, 4);
+    rect.bottom = rect.top + mul(height, page.baseY, 8);
+    element.style.left = rect.left + 'px';
+    element.style.top = rect.top + 'px';
+    element.style.width = rect.right - rect.left + 'px';
+    element.style.height = rect.bottom - rect.top + 'px';
+    return rect;
   }
+  function inside(rect, outer) {
+    return rect.left >= outer.left && rect.right <= outer.right && rect.top >= outer.top && rect.bottom <= outer.bottom;
+  }
+  function boxOf(element) { return element.closest('.bm-control') || element; }
+
+  // The dialog as a screen reader meets it: each group box holds the
+  // controls that it frames, in template order, and a dialog-manager group
+  // of radio buttons alone is a radio group, named by the text that stands
+  // over it. Nothing moves on the screen, and Tab keeps the template's
+  // order, which is the dialog manager's and not the page's.
+  function frameGroups() {
+    var boxes = page.controls.map(boxOf);
+    boxes.forEach(function (frame, outer) {
+      if (frame.tagName !== 'FIELDSET') return;
+      boxes.forEach(function (box, inner) {
+        var rect = page.rects[inner], origin = page.rects[outer];
+        if (box.tagName === 'FIELDSET' || !inside(rect, origin)) return;
+        box.style.left = rect.left - origin.left + 'px';
+        box.style.top = rect.top - origin.top + 'px';
+        frame.appendChild(box);
+      });
+    });
+    var members = {};
+    page.groups.forEach(function (group, index) { (members[group] = members[group] || []).push(index); });
+    Object.keys(members).forEach(function (group) {
+      var radios = members[group];
+      if (radios.length < 2 || !radios.every(function (index) { return boxes[index].classList.contains('bm-radio'); })) return;
+      var radioGroup = document.createElement('div');
+      radioGroup.className = 'bm-radio-group';
+      radioGroup.setAttribute('role', 'radiogroup');
+      var heading = headingOver(radios);
+      if (heading) radioGroup.setAttribute('aria-labelledby', heading.id);
+      boxes[radios[0]].before(radioGroup);
+      radios.forEach(function (index) { radioGroup.appendChild(boxes[index]); });
+    });
+  }
+
+  // The static text nearest above the controls, across their width.
+  function headingOver(indices) {
+    var rects = indices.map(function (index) { return page.rects[index]; });
+    var top = Math.min.apply(null, rects.map(function (r) { return r.top; }));
+    var left = Math.min.apply(null, rects.map(function (r) { return r.left; }));
+    var right = Math.max.apply(null, rects.map(function (r) { return r.right; }));
+    var best = null, bestBottom = -Infinity;
+    page.controls.forEach(function (element, index) {
+      var rect = page.rects[index];
+      if (!element.classList.contains('bm-static') || rect.bottom > top || rect.right <= left || rect.left >= right) return;
+      if (rect.bottom <= bestBottom) return;
+      best = element;
+      bestBottom = rect.bottom;
+    });
+    return best;
+  }
+
+  // The dialog on any screen. Where it fits at the template's place at its
+  // Windows size it stands there; else it moves up and left as far as it
+  // must, and where it does not fit at all it is drawn smaller as a whole,
+  // title bar included, never larger (so the browser's zoom still enlarges
+  // it). The layout viewport is measured, which a pinch-zoom leaves alone.
+  var FIT_MARGIN = 8;
+  function fit() {
+    var root = page.root, view = document.documentElement;
+    if (!root || !root.isConnected || !view.clientWidth || !view.clientHeight) return;
+    if (!page.home && root.offsetWidth) {
+      // Home is where the style sheet puts the window: its client area at
+      // the template's place (--bm-client-x, --bm-client-y).
+      page.home = {left: root.offsetLeft, top: root.offsetTop, width: root.offsetWidth, height: root.offsetHeight};
+    }
+    var home = page.home;
+    if (!home) return;
+    var scale = 1, left = home.left, top = home.top;
+    if (left + home.width > view.clientWidth || top + home.height > view.clientHeight) {
+      scale = Math.max(0.1, Math.min(1, (view.clientWidth - 2 * FIT_MARGIN) / home.width,
+        (view.clientHeight - 2 * FIT_MARGIN) / home.height));
+      left = Math.max(0, Math.min(left, view.clientWidth - FIT_MARGIN - home.width * scale));
+      top = Math.max(0, Math.min(top, view.clientHeight - FIT_MARGIN - home.height * scale));
+    }
+    root.style.left = left + 'px';
+    root.style.top = top + 'px';
+    root.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+  }
+  if (typeof window !== 'undefined') window.addEventListener('resize', fit);
 
   // Style bits the page looks at.
   var WS_BORDER = 0x00800000, WS_DISABLED = 0x08000000, WS_TABSTOP = 0x00010000;
@@ -197,22 +300,29 @@ var BitmoraPage = (function () {
     var type = style & BS_TYPEMASK;
     var name = page.names[id];
     if (className === 'edit') {
-      element = box = document.createElement('input');
+      // The field in a frame of the control's size, which draws its border.
+      box = document.createElement('span');
+      box.className = 'bm-edit-box';
+      element = document.createElement('input');
       element.type = 'text';
       element.className = 'bm-edit';
       element.value = text;
       element.maxLength = EDIT_LIMIT;
       element.spellcheck = false;
       element.autocomplete = 'off';
+      element.setAttribute('autocorrect', 'off');
+      element.setAttribute('autocapitalize', 'off');
       element.readOnly = (style & ES_READONLY) !== 0;
-      if (style & ES_NUMBER) {
-        element.inputMode = 'numeric';
-        element.dataset.number = '';
-      }
+      // An on-screen keyboard of digits for a number field; the text
+      // keyboard, which has the minus sign, blanks and commas, for the rest.
+      element.inputMode = (style & ES_NUMBER) ? 'numeric' : 'text';
+      if (style & ES_NUMBER) element.dataset.number = '';
       if (style & ES_CENTER) element.style.textAlign = 'center';
       else if (style & ES_RIGHT) element.style.textAlign = 'right';
-      if (exStyle & WS_EX_CLIENTEDGE) element.classList.add('bm-client-edge');
-      else if (style & WS_BORDER) element.classList.add('bm-border');
+      if (element.readOnly) box.classList.add('bm-read-only');
+      if (exStyle & WS_EX_CLIENTEDGE) box.classList.add('bm-client-edge');
+      else if (style & WS_BORDER) box.classList.add('bm-border');
+      box.appendChild(element);
     } else if (className === 'button' && type === BS_GROUPBOX) {
       box = document.createElement('fieldset');
       box.className = 'bm-group';
@@ -252,13 +362,15 @@ var BitmoraPage = (function () {
     element.dataset.index = index;
     element.dataset.style = style >>> 0;
     if (name && element.tagName === 'INPUT' && element.type === 'text') element.setAttribute('aria-label', name);
+    if (name) element.lang = 'en';  // the names are English in either language
     if (element.disabled !== undefined) element.disabled = (style & WS_DISABLED) !== 0;
     // Only tab stops are in the page's own tab order; the rest can still be
     // focused by the program, as the dialog manager's arrow keys focus even a
     // static text. A press of the mouse never focuses what takes no focus.
     element.tabIndex = (style & WS_TABSTOP) ? 0 : -1;
     box.classList.add('bm-control');
-    place(box, x, y, width, height);
+    page.rects[index] = place(box, x, y, width, height);
+    page.groups[index] = group;
     page.controls[index] = element;
     page.client.appendChild(box);
   };
@@ -305,6 +417,7 @@ var BitmoraPage = (function () {
       return;
     }
     var element = page.controls[index];
+    if (+element.dataset.controlId === page.languageControl) showLanguage(text);
     if (element.tagName === 'INPUT' && element.type === 'text') {
       element.value = text;
       element.setSelectionRange(0, 0);
@@ -319,6 +432,13 @@ var BitmoraPage = (function () {
       element.textContent = text;
     }
   };
+
+  // The page's language is the dialog's, as the control that shows its
+  // code (EN, RO) says.
+  function showLanguage(code) {
+    code = code.trim();
+    if (/^[a-z]{2,3}$/i.test(code)) document.documentElement.lang = code.toLowerCase();
+  }
 
   page.enable = function (index, enabled) {
     var element = page.controls[index];
@@ -436,6 +556,7 @@ var BitmoraPage = (function () {
     layer.className = 'bm-box-layer' + (mode === 'task_modal' ? ' bm-task-modal' : '');
     var box = document.createElement('div');
     box.className = 'bm-box';
+    box.lang = 'en';  // a box's texts are English in either language
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-labelledby', 'bm-box-caption-' + number);
     box.setAttribute('aria-describedby', 'bm-box-text-' + number);

@@ -27,6 +27,7 @@ EM_JS(void, page_add_control, (int index, int id, const char* class_name, const 
                            width, height, group);
 });
 EM_JS(void, page_name_control, (int id, const char* name), { BitmoraPage.names[id] = UTF8ToString(name); });
+EM_JS(void, page_language_control, (int id), { BitmoraPage.languageControl = id; });
 EM_JS(void, page_destroy_dialog, (), { BitmoraPage.destroyDialog(); });
 EM_JS(void, page_attach_dialog, (), { BitmoraPage.attachDialog(); });
 EM_JS(void, page_enable_close, (int enabled), {
@@ -146,6 +147,8 @@ void WebWindowSystem::name_control(int id, std::string name) {
     page_name_control(id, name.c_str());
     names_[id] = std::move(name);
 }
+
+void WebWindowSystem::language_shown_by(int id) { page_language_control(id); }
 
 void WebWindowSystem::show_ended(int code) { page_ended(code); }
 

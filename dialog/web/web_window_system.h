@@ -46,6 +46,9 @@ public:
     // a name for each control that has no label of its own.
     void add_icon(int id, std::string file);  // a file of the site's icons folder
     void name_control(int id, std::string name);
+    // The control whose text is the dialog's language code ("EN"): the
+    // page's language follows it.
+    void language_shown_by(int id);
     // After the program's end: the page says so and offers to start again.
     void show_ended(int code);
 

@@ -47,20 +47,23 @@ EM_JS(void, driver_install, (), {
         return null;
     };
     // Where a one-line edit draws the boundary before character n, and the
-    // boundary nearest to a point: the edit's own font, alignment and scroll.
+    // boundary nearest to a point: the edit's own font, alignment and scroll,
+    // in the viewport's pixels however the page scales the edit (`scale`:
+    // viewport pixels per pixel of the edit's own layout).
     bitmoraDriver.edge = function (edit, n) {
         var style = getComputedStyle(edit);
         var context = bitmoraDriver.context || (bitmoraDriver.context = document.createElement('canvas').getContext('2d'));
         context.font = style.font;
         var box = edit.getBoundingClientRect();
-        var left = box.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+        var scale = edit.offsetWidth ? box.width / edit.offsetWidth : 1;
+        var left = box.left + (parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft)) * scale;
         var inner = edit.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
         var whole = context.measureText(edit.value).width;
         var shift = 0;
         if (whole < inner && style.textAlign === 'center') shift = (inner - whole) / 2;
         if (whole < inner && style.textAlign === 'right') shift = inner - whole;
-        return {x: left + shift - edit.scrollLeft + context.measureText(edit.value.substring(0, n)).width,
-                left: left, right: left + inner, inner: inner};
+        var x = shift - edit.scrollLeft + context.measureText(edit.value.substring(0, n)).width;
+        return {x: left + x * scale, left: left, right: left + inner * scale, inner: inner * scale, scale: scale};
     };
     bitmoraDriver.caretAt = function (edit, x) {
         var low = 0, high = edit.value.length;
@@ -85,7 +88,7 @@ EM_JS(int, driver_aim, (const char* selector, int caret), {
         var n = Math.min(caret, element.value.length);
         var edge = bitmoraDriver.edge(element, n);
         if (edge.x < edge.left || edge.x > edge.right) {
-            element.scrollLeft = bitmoraDriver.edge(element, n).x - edge.left + element.scrollLeft - edge.inner / 2;
+            element.scrollLeft += (edge.x - edge.left - edge.inner / 2) / edge.scale;
             edge = bitmoraDriver.edge(element, n);
         }
         point.x = edge.x;

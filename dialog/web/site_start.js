@@ -1,0 +1,29 @@
+// What the site's program adds to the page half (web_page.js): its start
+// within its own script, and the service worker that keeps the site.
+//
+// The WebAssembly module is in the script (SINGLE_FILE), and where the
+// browser compiles a module of this size on the main thread it is compiled
+// and instantiated at once: the dialog then stands, focused, before the
+// page's DOMContentLoaded, without waiting for another task or frame. A
+// browser that refuses that (a RangeError for the size) compiles it in the
+// background instead. wasmBinaryFile (the module as a data: URL) and
+// getBinary are Emscripten's.
+Module['instantiateWasm'] = function (imports, receive) {
+  var base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
+  var bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : getBinary(wasmBinaryFile);
+  try {
+    var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+    receive(instance);
+    return instance.exports;
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+  }
+  WebAssembly.instantiate(bytes, imports).then(function (result) { receive(result.instance); });
+  return {};
+};
+
+// Kept for use without a network where the browser can (https, localhost);
+// a load of the page also has the browser look for a changed worker.
+if ((location.protocol === 'https:' || location.protocol === 'http:') && 'serviceWorker' in navigator) {
+  addEventListener('load', function () { navigator.serviceWorker.register('service_worker.js').catch(function () {}); });
+}

@@ -282,8 +282,12 @@ var BitmoraPage = (function () {
       left = Math.max(0, Math.min(left, view.clientWidth - FIT_MARGIN - home.width * scale));
       top = Math.max(0, Math.min(top, view.clientHeight - FIT_MARGIN - home.height * scale));
     }
-    root.style.left = left + 'px';
-    root.style.top = top + 'px';
+    // At home and full size the style sheet's place stands; writing it again
+    // would only cost the page another layout.
+    var moved = scale < 1 || left !== home.left || top !== home.top;
+    if (!moved && !root.style.left && !root.style.top && !root.style.transform) return;
+    root.style.left = moved ? left + 'px' : '';
+    root.style.top = moved ? top + 'px' : '';
     root.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
   }
   if (typeof window !== 'undefined') window.addEventListener('resize', fit);

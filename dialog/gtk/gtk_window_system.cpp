@@ -72,6 +72,7 @@ struct GtkDialogWindow : GtkHandle {
     bool replacing = false;        // inside the two steps of one replacement of the selection
     bool refitting = false;        // inserting what an edit holds of a typed text
     GtkGesture* press = nullptr;   // sees a press anywhere on the dialog before its controls do
+    BaseUnits units;               // the template font's, at the desktop's resolution
 
     GtkControl* find(int id) {
         for (auto& control : controls)
@@ -758,6 +759,7 @@ WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
 
     auto d = std::make_unique<GtkDialogWindow>();
     d->handle_kind = GtkHandle::dialog;
+    d->units = units;
     d->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(d->window);
     gtk_window_set_title(GTK_WINDOW(d->window), utf8_from_ansi(parsed.caption).c_str());
@@ -1128,6 +1130,11 @@ bool GtkWindowSystem::has_image(WindowHandle control) {
 WindowHandle GtkWindowSystem::focused_control(WindowHandle dialog) {
     GtkDialogWindow* d = dialog_of(dialog);
     return d && d->alive ? d->focus : nullptr;
+}
+
+BaseUnits GtkWindowSystem::base_units(WindowHandle dialog) {
+    GtkDialogWindow* d = dialog_of(dialog);
+    return d ? d->units : BaseUnits{};
 }
 
 bool GtkWindowSystem::is_minimized(WindowHandle dialog) {

@@ -127,6 +127,7 @@ public:
     // The focused control of the dialog, null for none.
     static WindowHandle focused_control(WindowHandle dialog);
     static bool is_minimized(WindowHandle dialog);
+    static BaseUnits base_units(WindowHandle dialog);
 
 private:
     void free_destroyed();

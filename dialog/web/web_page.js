@@ -68,6 +68,8 @@ var BitmoraPage = (function () {
     return {x: x > 0 ? x : 6, y: y > 0 ? y : 13};
   }
   function mul(dlu, base, per) { return Math.round(dlu * base / per); }
+  // A point in dialog units, in pixels.
+  page.pixelsOf = function (x, y) { return {x: mul(x, page.baseX, 4), y: mul(y, page.baseY, 8)}; };
 
   function fontFamily(name) {
     // The shell dialog font is Tahoma or Microsoft Sans Serif on Windows;
@@ -92,8 +94,9 @@ var BitmoraPage = (function () {
     root.dataset.showState = 'normal';
     // Without a parent the template's position is the client area's on the
     // screen; the window's frame and title bar lie around it (bitmora.css).
-    root.style.setProperty('--bm-client-x', mul(x, base.x, 4) + 'px');
-    root.style.setProperty('--bm-client-y', mul(y, base.y, 8) + 'px');
+    var corner = page.pixelsOf(x, y);
+    root.style.setProperty('--bm-client-x', corner.x + 'px');
+    root.style.setProperty('--bm-client-y', corner.y + 'px');
     // The dialog itself takes the keys while none of its controls has the
     // focus (the control that had it was disabled).
     root.tabIndex = -1;

@@ -81,10 +81,10 @@ WindowHandle FakeWindowSystem::create_dialog(int id, DialogRecord& dialog) {
     dialog_->style = parsed.style;
     dialog_->ex_style = parsed.ex_style;
     dialog_->visible = false;
-    // Without a parent the template's position is the client area's on the
-    // screen, in the shell dialog font's base units (6 x 13 at 8 points).
-    dialog_->x = parsed.x * 6 / 4;
-    dialog_->y = parsed.y * 13 / 8;
+    // Without a parent the template's position is the client area's on the screen.
+    const ScreenPoint corner = pixels_of(parsed.x, parsed.y);
+    dialog_->x = corner.x;
+    dialog_->y = corner.y;
     for (const TemplateControl& control : parsed.controls) {
         auto child = std::make_unique<FakeWindow>();
         child->id = control.id;

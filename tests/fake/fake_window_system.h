@@ -68,6 +68,9 @@ public:
     IconHandle caption_icon = nullptr;
     int quit_posts = 0;
     FakeWindow* dialog_window() { return dialog_.get(); }
+    // A distance in dialog units in pixels, at the base units that Windows
+    // gives the shell dialog font at 8 points (6 x 13).
+    static ScreenPoint pixels_of(int x, int y) { return {x * 6 / 4, y * 13 / 8}; }
     FakeWindow* find(int id);
     int focused_id() const;
     bool dialog_active() const { return active_; }

@@ -63,7 +63,7 @@ public:
     bool window_exists() override { return fake_.dialog_window() != nullptr; }
     bool minimized() override { return fake_.show_state == ShowState::minimized; }
     int quit_posts() override { return fake_.quit_posts; }
-    ScreenPoint pixels_of(int x, int y) override { return {x * 6 / 4, y * 13 / 8}; }
+    ScreenPoint pixels_of(int x, int y) override { return FakeWindowSystem::pixels_of(x, y); }
     ScreenPoint client_origin() override {
         FakeWindow* dialog = fake_.dialog_window();
         return dialog ? ScreenPoint{dialog->x, dialog->y} : ScreenPoint{};

@@ -245,8 +245,10 @@ public:
     bool window_exists() override { return main_dialog.window && GtkWindowSystem::toplevel(main_dialog.window); }
     bool minimized() override { return window_exists() && GtkWindowSystem::is_minimized(main_dialog.window); }
     int quit_posts() override { return system_.quit_posts; }
-    // The template font's base units on this side (6 x 13 at the default text size).
-    ScreenPoint pixels_of(int x, int y) override { return {x * 6 / 4, y * 13 / 8}; }
+    ScreenPoint pixels_of(int x, int y) override {
+        const BaseUnits units = window_exists() ? GtkWindowSystem::base_units(main_dialog.window) : BaseUnits{};
+        return {units.x(x), units.y(y)};
+    }
     ScreenPoint client_origin() override {
         GdkWindow* window = dialog_gdk_window();
         ScreenPoint at;

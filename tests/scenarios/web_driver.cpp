@@ -159,6 +159,9 @@ EM_JS(int, driver_paste_event, (const char* text, int length), {
     return target.dispatchEvent(new ClipboardEvent('paste', {clipboardData: clipboard, bubbles: true, cancelable: true,
                                                              composed: true})) ? 1 : 0;
 });
+// A distance in dialog units in the page's pixels, with the page's base units.
+EM_JS(int, driver_pixels_x, (int x), { return BitmoraPage.pixelsOf(x, 0).x; });
+EM_JS(int, driver_pixels_y, (int y), { return BitmoraPage.pixelsOf(0, y).y; });
 EM_JS(int, driver_has_image, (int index), { return BitmoraPage.controls[index].dataset.image ? 1 : 0; });
 EM_JS(int, driver_client_origin, (int* out), {
     var client = BitmoraPage.client;
@@ -363,8 +366,7 @@ public:
     bool window_exists() override { return system_.dialog() != nullptr; }
     bool minimized() override { return system_.minimized(); }
     int quit_posts() override { return system_.quit_posts; }
-    // The template font's base units on this side (6 x 13).
-    ScreenPoint pixels_of(int x, int y) override { return {x * 6 / 4, y * 13 / 8}; }
+    ScreenPoint pixels_of(int x, int y) override { return {driver_pixels_x(x), driver_pixels_y(y)}; }
     ScreenPoint client_origin() override {
         int at[2] = {};
         if (!system_.dialog() || !driver_client_origin(at)) return {};

@@ -162,6 +162,7 @@ std::int32_t load_dialog(std::int32_t template_id, DialogRecord& dialog) {
     for (ControlEntry& entry : dialog.controls)
         for (const ControlEntry& other : dialog.controls)
             if (&other != &entry && other.id == entry.id) entry.duplicate = true;
+    dialog.layout = std::move(parsed);
     return TRUE_VALUE;
 }
 
@@ -278,7 +279,7 @@ void flush_dialog(DialogRecord& dialog, std::int32_t all) {
 
 std::int32_t show_modeless(DialogRecord& dialog, ShowState show_state) {
     WindowSystem& ws = window_system();
-    WindowHandle window = ws.create_dialog(dialog.dialog_id, dialog);
+    WindowHandle window = ws.create_dialog(dialog.layout, dialog);
     if (!window) return FALSE_VALUE;
     ws.show_window(window, show_state);
     return TRUE_VALUE;

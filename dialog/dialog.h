@@ -65,6 +65,7 @@ struct DialogRecord {
     bool caption_set = false;
     std::string caption;
     std::vector<ControlEntry> controls;  // in template order
+    DialogTemplate layout;               // the template, parsed once, for the window system
 };
 
 // Builds the dialog's control table from template `template_id`.

@@ -12,6 +12,7 @@ namespace bitmora {
 constexpr std::uint32_t STYLE_GROUP = 0x00020000;     // WS_GROUP
 constexpr std::uint32_t STYLE_TABSTOP = 0x00010000;   // WS_TABSTOP
 constexpr std::uint32_t STYLE_DISABLED = 0x08000000;  // WS_DISABLED
+constexpr std::uint32_t STYLE_VISIBLE = 0x10000000;   // WS_VISIBLE
 constexpr std::uint32_t BUTTON_TYPE_MASK = 0x0F;      // BS_TYPEMASK
 constexpr std::uint32_t BUTTON_PUSH = 0x0;            // BS_PUSHBUTTON
 constexpr std::uint32_t BUTTON_DEFAULT_PUSH = 0x1;    // BS_DEFPUSHBUTTON

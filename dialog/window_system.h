@@ -23,6 +23,7 @@ using WindowHandle = void*;  // a window or control; null means none
 using IconHandle = void*;
 
 struct DialogRecord;
+struct DialogTemplate;
 
 // What a control reports to the layer.
 enum class Notification { clicked, set_focus, kill_focus, change, update };
@@ -50,17 +51,20 @@ class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
 
-    // Resources of the program's own module.
-    virtual void init_common_controls() = 0;
+    // Resources of the program's own module. Only the Windows program has
+    // common controls to register.
+    virtual void init_common_controls() {}
     // The bytes of dialog template `id`, or false when there is none.
     virtual bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) = 0;
     virtual int small_icon_width() = 0;
     virtual int small_icon_height() = 0;
     virtual IconHandle load_icon(int id, int width, int height) = 0;
 
-    // Dialog windows. create_dialog builds the window from template `id`,
-    // calling dialog_window_init before it returns; null on failure.
-    virtual WindowHandle create_dialog(int id, DialogRecord& dialog) = 0;
+    // Dialog windows. create_dialog builds the window from the dialog's
+    // template (parsed by the layer; the Windows side has the dialog
+    // manager read its own resource, dialog.dialog_id), calling
+    // dialog_window_init before it returns; null on failure.
+    virtual WindowHandle create_dialog(const DialogTemplate& layout, DialogRecord& dialog) = 0;
     virtual void show_window(WindowHandle window, ShowState state) = 0;
     virtual void destroy_window(WindowHandle window) = 0;
     virtual void set_window_text(WindowHandle window, const std::string& text) = 0;
@@ -79,11 +83,17 @@ public:
     virtual void set_selection(WindowHandle control, int start, int end) = 0;
 
     // The thread's message loop, until the quit that post_quit asks for; its
-    // code. Each message of the side's own kind goes first to the layer's
+    // code. On Windows each queued message goes first to the layer's
     // is_dialog_message, which hands it back to the side's
-    // is_dialog_message for the active modeless dialog.
+    // is_dialog_message for the active modeless dialog; the other sides
+    // hand keys to their dialog manager in Bitmora's terms, and take no
+    // messages of their own kind.
     virtual int run_message_loop() = 0;
-    virtual bool is_dialog_message(WindowHandle dialog, void* message) = 0;
+    virtual bool is_dialog_message(WindowHandle dialog, void* message) {
+        (void)dialog;
+        (void)message;
+        return false;
+    }
     virtual void post_quit(int code) = 0;
 
     // A message box with one OK button and no owner. It returns when the box

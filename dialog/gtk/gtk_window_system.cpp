@@ -23,7 +23,6 @@ namespace bitmora {
 
 namespace {
 
-constexpr std::uint32_t STYLE_VISIBLE = 0x10000000;  // WS_VISIBLE
 constexpr std::uint32_t STATIC_SUNKEN = 0x1000;      // SS_SUNKEN
 constexpr std::uint32_t BUTTON_PUSH_LIKE = 0x1000;   // BS_PUSHLIKE
 constexpr std::uint32_t BUTTON_FLAT = 0x8000;        // BS_FLAT
@@ -733,7 +732,8 @@ IconHandle GtkWindowSystem::load_icon(int id, int width, int height) {
     return pixbuf;
 }
 
-WindowHandle GtkWindowSystem::create_dialog(int id, DialogRecord& record) {
+WindowHandle GtkWindowSystem::create_dialog(const DialogTemplate&, DialogRecord& record) {
+    const int id = record.dialog_id;
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
     DialogTemplate parsed;

@@ -82,7 +82,7 @@ public:
     int small_icon_height() override;
     IconHandle load_icon(int id, int width, int height) override;
 
-    WindowHandle create_dialog(int id, DialogRecord& dialog) override;
+    WindowHandle create_dialog(const DialogTemplate& layout, DialogRecord& dialog) override;
     void show_window(WindowHandle window, ShowState state) override;
     void destroy_window(WindowHandle window) override;
     void set_window_text(WindowHandle window, const std::string& text) override;

@@ -192,7 +192,8 @@ IconHandle WebWindowSystem::load_icon(int id, int, int) {
 
 // Windows
 
-WindowHandle WebWindowSystem::create_dialog(int id, DialogRecord& record) {
+WindowHandle WebWindowSystem::create_dialog(const DialogTemplate&, DialogRecord& record) {
+    const int id = record.dialog_id;
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
     DialogTemplate parsed;

@@ -110,8 +110,10 @@ IconHandle Win32WindowSystem::load_icon(int id, int width, int height) {
                       LR_DEFAULTCOLOR);
 }
 
-WindowHandle Win32WindowSystem::create_dialog(int id, DialogRecord& dialog) {
-    return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), nullptr, layer_dialog_procedure,
+// The dialog manager reads the template from the program's own resources.
+WindowHandle Win32WindowSystem::create_dialog(const DialogTemplate&, DialogRecord& dialog) {
+    return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog.dialog_id), nullptr,
+                              layer_dialog_procedure,
                               reinterpret_cast<LPARAM>(&dialog));
 }
 

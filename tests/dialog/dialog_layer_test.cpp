@@ -144,10 +144,10 @@ TEST_F(DialogLayerTest, CuttingATextKeepsTheCaretWithinIt) {
     fake_.click(EDIT);
     fake_.type("123456789");
     set_text(dialog_, EDIT, "12345678");
-    EXPECT_EQ(fake_.selection_end(fake_.find(EDIT)), 8);
+    EXPECT_EQ(fake_.selection_end(fake_.handle(EDIT)), 8);
     fake_.click_at(EDIT, 3);
     set_text(dialog_, EDIT, "1234567");
-    EXPECT_EQ(fake_.selection_end(fake_.find(EDIT)), 3);
+    EXPECT_EQ(fake_.selection_end(fake_.handle(EDIT)), 3);
 }
 
 TEST_F(DialogLayerTest, ReadsFollowTheWindowUnlessChangedInTheCurrentEvent) {

@@ -1,19 +1,18 @@
-// A fake windowing system for the native tests. It behaves like the real
-// dialog manager where Bitmora depends on it: a programmatic text change
-// notifies at once; typed and pasted input notify per change; the focus is
-// tracked and a change of focus notifies; a message box records its text,
-// caption and style and runs a nested loop in which the test acts; when the
-// box closes the focus returns to the control that had it, which reports it.
+// A fake windowing system for the native tests: an in-memory toolkit under
+// the same dialog manager as GTK and the page. It does what a window system
+// does and nothing more: it keeps windows and controls, finds the control
+// under a press, queues keys and the close box for the program's loop, and
+// runs a message box's loop in which the test acts. Every rule of a dialog
+// (Tab, arrows, Enter, focus, the edits) is the dialog manager's.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "dialog/window_system.h"
+#include "dialog/manager/dialog_manager.h"
 #include "resources/resource_ids.h"
 #include "tests/scenarios/driver.h"
 
@@ -26,29 +25,25 @@ struct FakeMessage {
     bool shift = false;
 };
 
+// The dialog (its rectangle is the client area on the screen) or a control
+// (its rectangle is in the client area), in pixels.
 struct FakeWindow {
     int id = 0;
-    std::string class_name;  // "dialog", "button", "edit", "static"
+    ControlType type = ControlType::static_text;
     std::string text;
-    int x = 0, y = 0;  // a dialog's client area on the screen, in pixels; a control's place in it, in dialog units
-    int width = 0, height = 0;  // a control's size, in dialog units
-    unsigned style = 0;
-    unsigned ex_style = 0;
+    PixelRect rect;
     bool enabled = true;
     bool visible = true;
     bool checked = false;
-    int selection_start = 0;
-    int selection_end = 0;
+    Selection selection;
     IconHandle image = nullptr;
-    FakeWindow* parent = nullptr;
+    ManagedWindow* window = nullptr;    // the dialog's, in the dialog manager
+    ManagedControl* control = nullptr;  // a control's, in the dialog manager
     std::vector<std::unique_ptr<FakeWindow>> children;
 };
 
-class FakeWindowSystem : public WindowSystem {
+class FakeToolkit : public Toolkit {
 public:
-    FakeWindowSystem();
-    ~FakeWindowSystem() override;
-
     // What the test can arrange.
     bool template_available = true;
     bool creation_fails = false;
@@ -68,81 +63,88 @@ public:
     IconHandle caption_icon = nullptr;
     int quit_posts = 0;
     FakeWindow* dialog_window() { return dialog_.get(); }
+    FakeWindow* find(int id);
+    bool close_item_enabled() const { return close_item_enabled_; }
     // A distance in dialog units in pixels, at the base units that Windows
     // gives the shell dialog font at 8 points (6 x 13).
-    static ScreenPoint pixels_of(int x, int y) { return {x * 6 / 4, y * 13 / 8}; }
-    FakeWindow* find(int id);
-    int focused_id() const;
-    bool dialog_active() const { return active_; }
-    bool close_item_enabled() const { return close_item_enabled_; }
+    static ScreenPoint pixels_of(int x, int y) { return {BaseUnits{}.x(x), BaseUnits{}.y(y)}; }
 
     // What a user does.
     void click(int id);                        // mouse click at a control's centre, hit-tested
     void click_at(int id, int caret);          // click into an edit at a character position
-    void type(const std::string& characters);  // WM_CHAR per character to the focused control
+    void type(const std::string& characters);  // each character typed into the focused control
     void paste(const std::string& text);       // into the focused control, one change
-    void press(int key, bool shift = false);   // a key through is_dialog_message (Tab, arrows, Enter, ...)
+    void press(int key, bool shift = false);   // a key (Tab, arrows, Enter, ...) through the program's loop
     void press_alt_f4();
-    void click_close_box();                    // queued for the program's loop
-    void select(int id, int start, int end);
+    void click_close_box();  // queued for the program's loop
     // Queues a key for the program's own message loop (run_message_loop).
     void post_key(int key, bool shift = false, bool alt = false);
     // Hands every queued message to the program as its loop would.
     void pump();
 
-    // WindowSystem
-    void init_common_controls() override {}
+    // Toolkit
     bool find_dialog_template(int id, const unsigned char*& bytes, std::size_t& size) override;
     int small_icon_width() override { return 16; }
     int small_icon_height() override { return 16; }
     IconHandle load_icon(int id, int width, int height) override;
-    WindowHandle create_dialog(int id, DialogRecord& dialog) override;
-    void show_window(WindowHandle window, ShowState state) override;
-    void destroy_window(WindowHandle window) override;
-    void set_window_text(WindowHandle window, const std::string& text) override;
-    void set_caption_icon(WindowHandle dialog, IconHandle icon) override;
-    void set_button_image(WindowHandle dialog, int id, IconHandle icon) override;
-    void enable_close_item(WindowHandle dialog, bool enabled) override;
-    WindowHandle control(WindowHandle dialog, int id) override;
-    std::string window_text(WindowHandle control) override;
-    bool is_enabled(WindowHandle control) override;
-    void enable(WindowHandle control, bool enabled) override;
-    bool is_checked(WindowHandle control) override;
-    void set_checked(WindowHandle control, bool checked) override;
-    int selection_end(WindowHandle control) override;
-    void set_selection(WindowHandle control, int start, int end) override;
+    BaseUnits base_units(const std::string&, int) override { return {}; }
+    void* create_window(const WindowSpec& spec, std::vector<void*>& controls) override;
+    void destroy_window(void* window) override;
+    void show_window(void* window, ShowState state) override;
+    void bring_to_front(void*) override {}
+    void set_caption(void* window, const std::string& text) override;
+    void set_caption_icon(void*, IconHandle icon) override { caption_icon = icon; }
+    void enable_close_item(void*, bool enabled) override { close_item_enabled_ = enabled; }
+    void set_text(void* control, const std::string& text) override;
+    std::string edit_text(void* control) override;
+    void set_enabled(void* control, bool enabled) override;
+    void set_checked(void* control, bool checked) override;
+    void set_image(void* control, IconHandle icon) override;
+    Selection selection(void* control) override;
+    void set_selection(void* control, Selection selection) override;
+    void replace_text(void* control, int start, int end, const std::string& text) override;
+    void give_focus(void*, void*) override {}
+    void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
-    bool is_dialog_message(WindowHandle dialog, void* message) override;
     void post_quit(int code) override;
-    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     [[noreturn]] void exit_process(int code) override;
 
 private:
-    void notify(FakeWindow* control, Notification code);
-    void set_focus(FakeWindow* control);
-    void replace_selection(FakeWindow* edit, const std::string& text);
-    void move_focus(bool backward);
-    void move_in_group(bool backward);
-    std::vector<int> group_around(int at) const;
-    void check_in_group(FakeWindow* radio);
-    void activate(bool active);
-    void activate_by_click();
-    FakeWindow* focused_control();
-
     void dispatch(const FakeMessage& message);
-    void dialog_key(int key, bool shift);
-    void send_close();
+    FakeWindow* focused_edit();
 
     std::unique_ptr<FakeWindow> dialog_;
     std::vector<std::unique_ptr<FakeWindow>> destroyed_;  // freed later: callers may still hold them
-    DialogRecord* record_ = nullptr;
-    FakeWindow* focus_ = nullptr;
-    FakeWindow* saved_focus_ = nullptr;
-    FakeWindow* keyboard_default_ = nullptr;  // a push button that Tab made the default
-    bool active_ = false;
     bool close_item_enabled_ = true;
     std::vector<FakeMessage> queue_;
     int quit_code_ = 0;
+};
+
+// The fake toolkit with its dialog manager: the window system the tests install.
+class FakeWindowSystem : public FakeToolkit, public DialogManager {
+public:
+    FakeWindowSystem() : DialogManager(static_cast<FakeToolkit&>(*this)) {}
+
+    // The names both halves have are the window system's.
+    using DialogManager::destroy_window;
+    using DialogManager::exit_process;
+    using DialogManager::find_dialog_template;
+    using DialogManager::load_icon;
+    using DialogManager::post_quit;
+    using DialogManager::run_message_loop;
+    using DialogManager::set_caption_icon;
+    using DialogManager::set_selection;
+    using DialogManager::show_window;
+    using DialogManager::small_icon_height;
+    using DialogManager::small_icon_width;
+    using DialogManager::enable_close_item;
+
+    // The dialog manager's handle of a control; what it knows of it.
+    WindowHandle handle(int id);
+    int focused_id();
+    bool dialog_active();
+    bool tab_stop(int id);
+    void select(int id, int start, int end) { set_selection(handle(id), start, end); }
 };
 
 }  // namespace bitmora::testing

@@ -43,7 +43,7 @@ public:
     void type(const std::string& characters) override { fake_.type(ansi_from_utf8(characters)); }
     void paste(const std::string& text) override { fake_.paste(ansi_from_utf8(text)); }
     void write_text(int id, const std::string& text) override {
-        if (FakeWindow* control = fake_.find(id)) fake_.set_window_text(control, ansi_from_utf8(text));
+        if (WindowHandle control = fake_.handle(id)) fake_.set_window_text(control, ansi_from_utf8(text));
     }
     void press(int key, bool shift) override { fake_.press(key, shift); }
     void post_key(int key) override { fake_.post_key(key); }
@@ -57,7 +57,7 @@ public:
     }
     bool enabled(int id) override { return fake_.find(id) && fake_.find(id)->enabled; }
     bool checked(int id) override { return fake_.find(id) && fake_.find(id)->checked; }
-    bool tab_stop(int id) override { return fake_.find(id) && (fake_.find(id)->style & 0x00010000); }
+    bool tab_stop(int id) override { return fake_.tab_stop(id); }
     bool has_image(int id) override { return fake_.find(id) && fake_.find(id)->image; }
     int focused() override { return fake_.focused_id(); }
     bool window_exists() override { return fake_.dialog_window() != nullptr; }
@@ -66,7 +66,7 @@ public:
     ScreenPoint pixels_of(int x, int y) override { return FakeWindowSystem::pixels_of(x, y); }
     ScreenPoint client_origin() override {
         FakeWindow* dialog = fake_.dialog_window();
-        return dialog ? ScreenPoint{dialog->x, dialog->y} : ScreenPoint{};
+        return dialog ? ScreenPoint{dialog->rect.x, dialog->rect.y} : ScreenPoint{};
     }
 
 private:

@@ -4,8 +4,10 @@
 
 namespace bitmora {
 
+// Keys reach the dialog only while it has the activation: while a message
+// box has it, they are the box's.
 bool DialogManager::key_down(ManagedWindow* window, Key key, KeyModifiers modifiers) {
-    if (!window || !window->alive) return false;
+    if (!window || !window->alive || !window->active) return false;
     ManagedControl* focused = window->focus;
     switch (key) {
         case Key::f4:

@@ -446,8 +446,21 @@ std::string first_difference(const std::vector<Action>& actions) {
     return "";
 }
 
-TEST(RandomSession, TheFakeShowsWhatTheRealDialogManagerShows) {
-    const std::uint32_t seed = session_seed();
+// The fake's dialog manager is the one GTK and the page run on, so Wine's
+// real one is held against it on many sessions: consecutive seeds from the
+// default, or the one BITMORA_SEED names. GTK and the page, which prove
+// their translation of it, compare one.
+#ifdef _WIN32
+constexpr int COMPARED_SEEDS = 40;
+#else
+constexpr int COMPARED_SEEDS = 1;
+#endif
+
+class RandomSessions : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomSessions, TheFakeShowsWhatTheRealDialogManagerShows) {
+    if (std::getenv("BITMORA_SEED") && GetParam() > 0) GTEST_SKIP() << "one seed chosen";
+    const std::uint32_t seed = session_seed() + static_cast<std::uint32_t>(GetParam());
     const int count = 300;
     std::printf("random session against the fake: seed %u, %d actions\n", seed, count);
     const std::vector<Action> actions = random_actions(seed, count);
@@ -461,6 +474,8 @@ TEST(RandomSession, TheFakeShowsWhatTheRealDialogManagerShows) {
                       << describe(least) << first_difference(least);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessions, ::testing::Range(0, COMPARED_SEEDS));
 #endif
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The Windows program: the real dialog manager under the dialog layer.
 #include <windows.h>
 
 #include "app/bitmora_app.h"

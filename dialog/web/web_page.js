@@ -1,7 +1,9 @@
-// The page half of the browser side: the dialog's elements, their listeners
-// and the queue of page events that the program's loop takes. Listeners never
-// call into the program; they queue, and the loop (or a call of the side that
-// caused the event, such as a focus change) takes what they queued.
+// The page half of the browser side (dialog/web/web_window_system.cpp): the
+// elements of the dialog that the program describes (kinds of control, their
+// flags and places in pixels), and the queue of what the user does there,
+// which the program's loop takes and hands to its dialog manager. Nothing
+// here decides what a key or a press does: a keydown only asks the program
+// whether it takes the key, so that the browser leaves alone what it takes.
 var BitmoraPage = (function () {
   'use strict';
 
@@ -207,10 +209,10 @@ var BitmoraPage = (function () {
   function boxOf(element) { return element.closest('.bm-control') || element; }
 
   // The dialog as a screen reader meets it: each group box holds the
-  // controls that it frames, in template order, and a dialog-manager group
-  // of radio buttons alone is a radio group, named by the text that stands
-  // over it. Nothing moves on the screen, and Tab keeps the template's
-  // order, which is the dialog manager's and not the page's.
+  // controls that it frames, in template order, and a group of radio
+  // buttons alone (as the program groups them) is a radio group, named by
+  // the text that stands over it. Nothing moves on the screen, and Tab
+  // keeps the template's order, which is the program's and not the page's.
   function frameGroups() {
     var boxes = page.controls.map(boxOf);
     boxes.forEach(function (frame, outer) {

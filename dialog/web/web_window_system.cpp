@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "dialog/ansi_text.h"
 
@@ -153,15 +154,18 @@ bool take_event(PageEvent& event) {
     return true;
 }
 
-// An element of the page: its index (the window's is -1).
+// An element of the page, as the dialog manager holds it: the control's
+// index (the window's is -1), which a later dialog's element of the same
+// place shares; the manager names no element of a window it has destroyed.
 struct PageElement {
     int index = -1;
 };
-std::vector<std::unique_ptr<PageElement>> elements;  // kept: the manager may still hold a destroyed window's
+std::vector<std::unique_ptr<PageElement>> elements;  // by index + 1, made once
 int index_of(void* native) { return static_cast<PageElement*>(native)->index; }
 void* element_at(int index) {
-    elements.push_back(std::make_unique<PageElement>(PageElement{index}));
-    return elements.back().get();
+    while (static_cast<int>(elements.size()) <= index + 1)
+        elements.push_back(std::make_unique<PageElement>(PageElement{static_cast<int>(elements.size()) - 1}));
+    return elements[static_cast<std::size_t>(index + 1)].get();
 }
 
 WebToolkit* current_page = nullptr;  // the page's one toolkit, for its key question

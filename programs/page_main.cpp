@@ -1,6 +1,7 @@
-// The page's entry point: the browser side installed and described, then the
-// program's whole run. The loop waits for the page's events without blocking
-// the browser, so main ends only when the dialog has ended.
+// The page's entry point: the page's toolkit under the dialog manager
+// (WebWindowSystem), described and installed, then the program's whole run.
+// The loop waits for the page's events without blocking the browser, so
+// main ends only when the dialog has ended.
 #include "app/bitmora_app.h"
 #include "app/side_description.h"
 #include "dialog/web/web_window_system.h"

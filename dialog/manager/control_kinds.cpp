@@ -11,6 +11,7 @@ constexpr std::uint32_t STATIC_SUNKEN = 0x1000;      // SS_SUNKEN
 constexpr std::uint32_t BUTTON_PUSH_LIKE = 0x1000;   // BS_PUSHLIKE
 constexpr std::uint32_t BUTTON_FLAT = 0x8000;        // BS_FLAT
 constexpr std::uint32_t EDIT_CENTER = 0x0001;        // ES_CENTER
+constexpr std::uint32_t EXTENDED_CLIENT_EDGE = 0x0200;  // WS_EX_CLIENTEDGE
 
 ControlType type_of(const TemplateControl& control) {
     switch (control_kind(control)) {
@@ -39,6 +40,7 @@ ControlSpec control_spec(const TemplateControl& control) {
     flags.read_only = edit && (style & EDIT_READ_ONLY);
     flags.digits_only = edit && (style & EDIT_NUMBER);
     flags.centred = edit && (style & EDIT_CENTER);
+    flags.client_edge = (control.ex_style & EXTENDED_CLIENT_EDGE) != 0;
     flags.default_button = spec.type == ControlType::push_button && (style & BUTTON_TYPE_MASK) == BUTTON_DEFAULT_PUSH;
     flags.flat = (spec.type == ControlType::push_button || spec.type == ControlType::image_radio_button) &&
                  (style & BUTTON_FLAT);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog/manager/toolkit.h"
@@ -71,6 +72,9 @@ public:
     // What a toolkit reports. A key on the active window: true when the
     // dialog manager took it (the toolkit then does nothing more with it).
     bool key_down(ManagedWindow* window, Key key, KeyModifiers modifiers);
+    // Whether key_down would take the key now, for a toolkit that must
+    // answer its window system before the key is handled (the page).
+    bool takes_key(const ManagedWindow* window, Key key, KeyModifiers modifiers) const;
     // A press, a tap, or a button's own key on a control, that the window
     // system found at the place; for an edit, the caret's new place (or -1
     // when the toolkit places it itself).
@@ -140,6 +144,31 @@ private:
 
     Toolkit& toolkit_;
     std::vector<std::unique_ptr<ManagedWindow>> windows_;  // a destroyed one is freed at the next creation
+};
+
+// A toolkit and its dialog manager in one object: the window system that a
+// side installs (the page's, the tests' fake).
+template <typename SideToolkit>
+class ToolkitWindowSystem : public SideToolkit, public DialogManager {
+public:
+    template <typename... Args>
+    explicit ToolkitWindowSystem(Args&&... args)
+        : SideToolkit(std::forward<Args>(args)...),
+          DialogManager(static_cast<Toolkit&>(static_cast<SideToolkit&>(*this))) {}
+
+    // The names both halves have are the window system's.
+    using DialogManager::destroy_window;
+    using DialogManager::enable_close_item;
+    using DialogManager::exit_process;
+    using DialogManager::find_dialog_template;
+    using DialogManager::load_icon;
+    using DialogManager::post_quit;
+    using DialogManager::run_message_loop;
+    using DialogManager::set_caption_icon;
+    using DialogManager::set_selection;
+    using DialogManager::show_window;
+    using DialogManager::small_icon_height;
+    using DialogManager::small_icon_width;
 };
 
 // Kinds of control, for the rules.

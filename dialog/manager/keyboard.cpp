@@ -4,41 +4,50 @@
 
 namespace bitmora {
 
-// Keys reach the dialog only while it has the activation: while a message
-// box has it, they are the box's.
-bool DialogManager::key_down(ManagedWindow* window, Key key, KeyModifiers modifiers) {
+// Tab and Shift+Tab, the arrows (in an edit: its caret, unless Ctrl or Alt
+// makes them the toolkit's word moves), Enter, Esc, Alt+F4, and Backspace
+// and Delete in an edit. Keys reach the dialog only while it has the
+// activation: while a message box has it, they are the box's.
+bool DialogManager::takes_key(const ManagedWindow* window, Key key, KeyModifiers modifiers) const {
     if (!window || !window->alive || !window->active) return false;
+    const bool in_edit = is_edit(window->focus);
+    const bool plain = !modifiers.control && !modifiers.alt;
+    switch (key) {
+        case Key::f4: return modifiers.alt;
+        case Key::tab: return plain;
+        case Key::left:
+        case Key::right:
+        case Key::up:
+        case Key::down: return !in_edit || plain;
+        case Key::escape:
+        case Key::enter: return true;
+        case Key::back:
+        case Key::delete_key: return in_edit && plain;
+        case Key::other: break;
+    }
+    return false;
+}
+
+bool DialogManager::key_down(ManagedWindow* window, Key key, KeyModifiers modifiers) {
+    if (!takes_key(window, key, modifiers)) return false;
     ManagedControl* focused = window->focus;
     switch (key) {
-        case Key::f4:
-            if (!modifiers.alt) return false;
-            close_requested(window);
-            break;
-        case Key::tab:
-            if (modifiers.control || modifiers.alt) return false;
-            move_focus(window, modifiers.shift);
-            break;
+        case Key::f4: close_requested(window); break;
+        case Key::tab: move_focus(window, modifiers.shift); break;
         case Key::left:
         case Key::right:
         case Key::up:
         case Key::down: {
             const bool backward = key == Key::left || key == Key::up;
-            if (is_edit(focused)) {
-                if (modifiers.control || modifiers.alt) return false;  // the toolkit's word moves
-                move_caret(focused, backward, modifiers.shift);
-            } else {
-                move_in_group(window, backward);
-            }
+            if (is_edit(focused)) move_caret(focused, backward, modifiers.shift);
+            else move_in_group(window, backward);
             break;
         }
         case Key::escape: click_cancel(window); break;
         case Key::enter: press_default(window); break;
         case Key::back:
-        case Key::delete_key:
-            if (!is_edit(focused) || modifiers.control || modifiers.alt) return false;
-            erase(focused, key == Key::back);
-            break;
-        case Key::other: return false;
+        case Key::delete_key: erase(focused, key == Key::back); break;
+        case Key::other: break;
     }
     if (window->alive) toolkit_.key_taken(window->native);
     return true;

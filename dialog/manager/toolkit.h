@@ -37,6 +37,7 @@ struct ControlFlags {
     bool read_only = false;       // an edit the user cannot change
     bool digits_only = false;     // an edit that refuses typed characters that are not digits
     bool centred = false;         // an edit whose text stands in its middle
+    bool client_edge = false;     // drawn in a sunken edge rather than a line
     bool default_button = false;  // the push button that Enter clicks
     bool flat = false;            // a button drawn without its raised edge
     bool tab_stop = false;        // Tab stops at it

@@ -1,41 +1,45 @@
-// The page half of the browser side: the dialog's elements, their listeners
-// and the queue of page events that the program's loop takes. Listeners never
-// call into the program; they queue, and the loop (or a call of the side that
-// caused the event, such as a focus change) takes what they queued.
+// The page half of the browser side (dialog/web/web_window_system.cpp): the
+// elements of the dialog that the program describes (kinds of control, their
+// flags and places in pixels), and the queue of what the user does there,
+// which the program's loop takes and hands to its dialog manager. Nothing
+// here decides what a key or a press does: a keydown only asks the program
+// whether it takes the key, so that the browser leaves alone what it takes.
 var BitmoraPage = (function () {
   'use strict';
-
-  // Event kinds, as the side reads them.
-  var CLICKED = 1, SET_FOCUS = 2, KILL_FOCUS = 3, INPUT = 4, KEY = 5, BOX_OK = 6, CLOSE = 7, ACTIVATE = 8;
-  var EDIT_LIMIT = 30000;  // what a user may type or paste into an edit
-  var KEYS = {Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, F4: 0x73};
 
   var page = {
     queue: [],
     wake: null,
+    EVENT: {},         // the numbers of the page's events, by name, as the program hands them over
+    keys: [],          // the keys the program may take, by the browser's names
     root: null,        // the dialog window element
     client: null,      // its client area, where the controls are
-    controls: [],      // elements by the side's control index
+    controls: [],      // elements by the control's index
     boxes: {},         // open message boxes by number
     nextBox: 1,
     names: {},         // accessible names by control id
-    icons: {},         // icon urls by icon id
     rects: [],         // each control's place in the client area, in pixels
-    groups: [],        // each control's dialog-manager group, by its first control
+    groups: [],        // each radio button's group, by its first control
     home: null,        // the window's place and size as the template gives them
+    focusIndex: -1,    // the control that has the focus, as the program knows it
+    quiet: false,      // the program is moving the focus: nothing to report
     languageControl: 0,  // the control that shows the dialog's language code
-    baseX: 6, baseY: 13,
   };
 
-  function push(kind, a, b, c) {
-    page.queue.push([kind, a | 0, b | 0, c | 0]);
+  // The program's lists of events and keys, at start.
+  page.start = function (events, keys) {
+    events.forEach(function (name, number) { page.EVENT[name] = number; });
+    page.keys = keys;
+  };
+
+  function push(name, target, a, b, c, text) {
+    page.queue.push([page.EVENT[name], target === undefined ? -1 : target, a | 0, b | 0, c | 0, text || '']);
     if (page.wake) {
       var wake = page.wake;
       page.wake = null;
       wake();
     }
   }
-  page.push = push;
 
   function indexOf(element) {
     return element && element.dataset && element.dataset.index !== undefined ? +element.dataset.index : -1;
@@ -49,10 +53,10 @@ var BitmoraPage = (function () {
   // Any other font is measured.
   var SHELL_FONT_UNITS = {8: {x: 6, y: 13}};
 
-  function baseUnits(name, pointSize, font) {
+  page.baseUnits = function (name, pointSize) {
     if (/^ms shell dlg/i.test(name) && SHELL_FONT_UNITS[pointSize]) return SHELL_FONT_UNITS[pointSize];
-    return measureBaseUnits(font);
-  }
+    return measureBaseUnits(fontOf(name, pointSize));
+  };
 
   // A font's metrics as the dialog manager takes them: the average width of
   // the 52 Latin letters and the font's full height.
@@ -67,9 +71,9 @@ var BitmoraPage = (function () {
       ? Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) : 13;
     return {x: x > 0 ? x : 6, y: y > 0 ? y : 13};
   }
-  function mul(dlu, base, per) { return Math.round(dlu * base / per); }
-  // A point in dialog units, in pixels.
-  page.pixelsOf = function (x, y) { return {x: mul(x, page.baseX, 4), y: mul(y, page.baseY, 8)}; };
+
+  function pixelSize(pointSize) { return Math.round(pointSize * 96 / 72); }
+  function fontOf(name, pointSize) { return pixelSize(pointSize) + 'px ' + fontFamily(name); }
 
   function fontFamily(name) {
     // The shell dialog font is Tahoma or Microsoft Sans Serif on Windows;
@@ -79,27 +83,22 @@ var BitmoraPage = (function () {
     return family + '"Liberation Sans", Arial, "DejaVu Sans", sans-serif';
   }
 
-  page.createDialog = function (caption, x, y, width, height, fontName, pointSize) {
+  // The window, its client area at `area` on the screen (pixels).
+  page.createDialog = function (caption, area, fontName, pointSize) {
     page.destroyDialog();
-    var px = Math.round(pointSize * 96 / 72);
-    var font = px + 'px ' + fontFamily(fontName);
-    var base = baseUnits(fontName, pointSize, font);
-    page.baseX = base.x;
-    page.baseY = base.y;
+    var px = pixelSize(pointSize);
 
     var root = document.createElement('div');
     root.className = 'bm-window';
     root.setAttribute('role', 'dialog');
     root.setAttribute('aria-labelledby', 'bm-caption');
     root.dataset.showState = 'normal';
-    // Without a parent the template's position is the client area's on the
-    // screen; the window's frame and title bar lie around it (bitmora.css).
-    var corner = page.pixelsOf(x, y);
-    root.style.setProperty('--bm-client-x', corner.x + 'px');
-    root.style.setProperty('--bm-client-y', corner.y + 'px');
+    // The window's frame and title bar lie around the client area (bitmora.css).
+    root.style.setProperty('--bm-client-x', area.left + 'px');
+    root.style.setProperty('--bm-client-y', area.top + 'px');
     // The dialog itself takes the keys while none of its controls has the
-    // focus (the control that had it was disabled).
-    root.tabIndex = -1;
+    // focus, and the page's own Tab reaches it.
+    root.tabIndex = 0;
 
     var bar = document.createElement('div');
     bar.className = 'bm-titlebar';
@@ -128,54 +127,53 @@ var BitmoraPage = (function () {
     close.setAttribute('aria-label', 'Close');
     close.lang = 'en';
     close.textContent = '\u00d7';
-    close.addEventListener('click', function () { push(CLOSE); });
+    close.addEventListener('click', function () { push('close_requested'); });
     bar.append(icon, title, minimize, close);
 
     var client = document.createElement('div');
     client.className = 'bm-client';
-    client.style.font = font;
+    client.style.font = fontOf(fontName, pointSize);
     // Edits set their text in a font of at least 16 px drawn at this size
     // (bitmora.css): a phone's browser zooms the page onto a focused field
     // whose font is smaller, and onto these it does not.
     client.style.setProperty('--bm-text-scale', Math.min(1, px / 16));
-    client.style.width = mul(width, base.x, 4) + 'px';
-    client.style.height = mul(height, base.y, 8) + 'px';
+    client.style.width = area.width + 'px';
+    client.style.height = area.height + 'px';
     root.append(bar, client);
 
-    // A press on what takes no focus (a static text, a group box, the
-    // background, the title bar, a disabled control) leaves the focus where
-    // it is, as in the dialog manager; a dialog that had lost the focus to
-    // the rest of the page gets it back on the control that had it.
+    // Any press on the dialog is the window's first, before the control
+    // under it acts. A press on what takes no focus (a static text, a group
+    // box, the background, the title bar, a disabled control) leaves the
+    // focus where it is; a dialog that had lost the focus to the rest of
+    // the page gets it back where the program has it.
     root.addEventListener('mousedown', function (event) {
       var target = event.target;
-      // A press on the dialog while a box is open makes the dialog the
-      // active window again, as a click on it does on Windows.
-      if (Object.keys(page.boxes).length) push(ACTIVATE, 1);
+      push('window_pressed');
       var takesFocus = (target.tagName === 'INPUT' || target.tagName === 'BUTTON') && !target.disabled &&
           target.dataset.index !== undefined;
       if (takesFocus || target.closest('.bm-radio')) return;
       event.preventDefault();
-      if (!root.contains(document.activeElement) && page.lastFocus >= 0 && !Object.keys(page.boxes).length) {
-        var last = page.controls[page.lastFocus];
-        if (last && !last.disabled) last.focus({preventScroll: true});
-      }
+      refocus();
     });
     root.addEventListener('keydown', onKeyDown);
     root.addEventListener('beforeinput', onBeforeInput);
-    root.addEventListener('focusout', function (event) {
-      page.lastFocus = indexOf(event.target);
-      if (isEdit(event.target)) push(KILL_FOCUS, indexOf(event.target));
-    });
+    root.addEventListener('paste', onPaste);
     root.addEventListener('focusin', function (event) {
-      if (isEdit(event.target)) push(SET_FOCUS, indexOf(event.target));
+      var index = indexOf(event.target);
+      if (page.quiet || index < 0) return;
+      page.focusIndex = index;
+      push('focus_moved', index);
     });
+    // What the page changed in an edit by itself (a cut, an undo): every
+    // typed or pasted text goes to the program instead (onBeforeInput).
     root.addEventListener('input', function (event) {
-      if (isEdit(event.target)) push(INPUT, indexOf(event.target));
+      if (isEdit(event.target)) push('edit_changed', indexOf(event.target));
     });
+    // A button's or a radio button's click: a press, a tap, or its own key.
     root.addEventListener('click', function (event) {
       var target = event.target;
-      if (target.tagName === 'BUTTON' && target.dataset.index !== undefined) push(CLICKED, indexOf(target));
-      else if (target.tagName === 'INPUT' && target.type === 'radio') push(CLICKED, indexOf(target));
+      if ((target.tagName === 'BUTTON' || target.type === 'radio') && target.dataset.index !== undefined)
+        push('clicked', indexOf(target));
     });
 
     page.root = root;
@@ -184,7 +182,7 @@ var BitmoraPage = (function () {
     page.rects = [];
     page.groups = [];
     page.home = null;
-    page.lastFocus = -1;  // the control that had the focus when it left the dialog
+    page.focusIndex = -1;
     document.title = caption;
   };
 
@@ -198,15 +196,12 @@ var BitmoraPage = (function () {
   };
 
   // The place of a control in pixels, which it keeps in its group box.
-  function place(element, x, y, width, height) {
-    var rect = {left: mul(x, page.baseX, 4), top: mul(y, page.baseY, 8)};
-    rect.right = rect.left + mul(width, page.baseX, 4);
-    rect.bottom = rect.top + mul(height, page.baseY, 8);
-    element.style.left = rect.left + 'px';
-    element.style.top = rect.top + 'px';
-    element.style.width = rect.right - rect.left + 'px';
-    element.style.height = rect.bottom - rect.top + 'px';
-    return rect;
+  function place(element, at) {
+    element.style.left = at.left + 'px';
+    element.style.top = at.top + 'px';
+    element.style.width = at.width + 'px';
+    element.style.height = at.height + 'px';
+    return {left: at.left, top: at.top, right: at.left + at.width, bottom: at.top + at.height};
   }
   function inside(rect, outer) {
     return rect.left >= outer.left && rect.right <= outer.right && rect.top >= outer.top && rect.bottom <= outer.bottom;
@@ -214,10 +209,10 @@ var BitmoraPage = (function () {
   function boxOf(element) { return element.closest('.bm-control') || element; }
 
   // The dialog as a screen reader meets it: each group box holds the
-  // controls that it frames, in template order, and a dialog-manager group
-  // of radio buttons alone is a radio group, named by the text that stands
-  // over it. Nothing moves on the screen, and Tab keeps the template's
-  // order, which is the dialog manager's and not the page's.
+  // controls that it frames, in template order, and a group of radio
+  // buttons alone (as the program groups them) is a radio group, named by
+  // the text that stands over it. Nothing moves on the screen, and Tab
+  // keeps the template's order, which is the program's and not the page's.
   function frameGroups() {
     var boxes = page.controls.map(boxOf);
     boxes.forEach(function (frame, outer) {
@@ -231,7 +226,9 @@ var BitmoraPage = (function () {
       });
     });
     var members = {};
-    page.groups.forEach(function (group, index) { (members[group] = members[group] || []).push(index); });
+    page.groups.forEach(function (group, index) {
+      if (group >= 0) (members[group] = members[group] || []).push(index);
+    });
     Object.keys(members).forEach(function (group) {
       var radios = members[group];
       if (radios.length < 2 || !radios.every(function (index) { return boxes[index].classList.contains('bm-radio'); })) return;
@@ -295,18 +292,13 @@ var BitmoraPage = (function () {
   }
   if (typeof window !== 'undefined') window.addEventListener('resize', fit);
 
-  // Style bits the page looks at.
-  var WS_BORDER = 0x00800000, WS_DISABLED = 0x08000000, WS_TABSTOP = 0x00010000;
-  var BS_TYPEMASK = 0x0F, BS_DEFPUSHBUTTON = 0x1, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9;
-  var BS_ICON = 0x40, BS_PUSHLIKE = 0x1000, BS_FLAT = 0x8000;
-  var ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_READONLY = 0x0800, ES_NUMBER = 0x2000;
-  var SS_SUNKEN = 0x1000, WS_EX_CLIENTEDGE = 0x200;
-
-  page.addControl = function (index, id, className, text, style, exStyle, x, y, width, height, group) {
+  // A control of the program's kind (`type`) with its flags, at its place
+  // in the client area (`at`, pixels); a radio button with the others of
+  // its group (`group`, the index of its first).
+  page.addControl = function (index, id, type, text, at, group, flags) {
     var element, box;
-    var type = style & BS_TYPEMASK;
     var name = page.names[id];
-    if (className === 'edit') {
+    if (type === 'edit') {
       // The field in a frame of the control's size, which draws its border.
       box = document.createElement('span');
       box.className = 'bm-edit-box';
@@ -314,37 +306,32 @@ var BitmoraPage = (function () {
       element.type = 'text';
       element.className = 'bm-edit';
       element.value = text;
-      element.maxLength = EDIT_LIMIT;
       element.spellcheck = false;
       element.autocomplete = 'off';
       element.setAttribute('autocorrect', 'off');
       element.setAttribute('autocapitalize', 'off');
-      element.readOnly = (style & ES_READONLY) !== 0;
+      element.readOnly = flags.readOnly;
       // An on-screen keyboard of digits for a number field; the text
       // keyboard, which has the minus sign, blanks and commas, for the rest.
-      element.inputMode = (style & ES_NUMBER) ? 'numeric' : 'text';
-      if (style & ES_NUMBER) element.dataset.number = '';
-      if (style & ES_CENTER) element.style.textAlign = 'center';
-      else if (style & ES_RIGHT) element.style.textAlign = 'right';
-      if (element.readOnly) box.classList.add('bm-read-only');
-      if (exStyle & WS_EX_CLIENTEDGE) box.classList.add('bm-client-edge');
-      else if (style & WS_BORDER) box.classList.add('bm-border');
+      element.inputMode = flags.digitsOnly ? 'numeric' : 'text';
+      if (flags.centred) element.style.textAlign = 'center';
+      if (flags.readOnly) box.classList.add('bm-read-only');
+      if (flags.clientEdge) box.classList.add('bm-client-edge');
       box.appendChild(element);
-    } else if (className === 'button' && type === BS_GROUPBOX) {
+    } else if (type === 'group_box') {
       box = document.createElement('fieldset');
       box.className = 'bm-group';
       element = document.createElement('legend');
       element.textContent = text;
       box.appendChild(element);
-    } else if (className === 'button' && type === BS_AUTORADIOBUTTON && (style & BS_PUSHLIKE)) {
+    } else if (type === 'image_radio_button') {
       element = box = document.createElement('input');
       element.type = 'radio';
       element.name = 'bm-group-' + group;
-      element.className = 'bm-pushlike' + ((style & BS_FLAT) ? ' bm-flat' : '');
+      element.className = 'bm-pushlike' + (flags.flat ? ' bm-flat' : '');
       element.dataset.text = text;
       element.setAttribute('aria-label', name || text);
-      element.dataset.icon = (style & BS_ICON) ? 'wanted' : '';
-    } else if (className === 'button' && type === BS_AUTORADIOBUTTON) {
+    } else if (type === 'radio_button') {
       box = document.createElement('label');
       box.className = 'bm-radio';
       element = document.createElement('input');
@@ -353,33 +340,33 @@ var BitmoraPage = (function () {
       var caption = document.createElement('span');
       caption.textContent = text;
       box.append(element, caption);
-    } else if (className === 'button') {
+    } else if (type === 'push_button') {
       element = box = document.createElement('button');
       element.type = 'button';
-      element.className = 'bm-button' + (type === BS_DEFPUSHBUTTON ? ' bm-default' : '');
+      element.className = 'bm-button' + (flags.defaultButton ? ' bm-default' : '');
       element.textContent = text;
     } else {
       element = box = document.createElement('span');
-      element.className = 'bm-static' + ((style & SS_SUNKEN) ? ' bm-sunken' : '');
+      element.className = 'bm-static' + (type === 'sunken_static' ? ' bm-sunken' : '');
       element.textContent = text;
       element.id = 'bm-static-' + index;
     }
     // The control's element carries its id; a group box's is the fieldset.
     (box.tagName === 'FIELDSET' ? box : element).dataset.controlId = id;
     element.dataset.index = index;
-    element.dataset.style = style >>> 0;
-    if (name && element.tagName === 'INPUT' && element.type === 'text') element.setAttribute('aria-label', name);
+    if (name && isEdit(element)) element.setAttribute('aria-label', name);
     if (name) element.lang = 'en';  // the names are English in either language
-    if (element.disabled !== undefined) element.disabled = (style & WS_DISABLED) !== 0;
-    // Only tab stops are in the page's own tab order; the rest can still be
-    // focused by the program, as the dialog manager's arrow keys focus even a
-    // static text. A press of the mouse never focuses what takes no focus.
-    element.tabIndex = (style & WS_TABSTOP) ? 0 : -1;
+    // The program moves the focus with the keys; the page's own Tab order
+    // holds the dialog alone. A press of the mouse never focuses what takes
+    // no focus (the dialog's mousedown).
+    element.tabIndex = -1;
     box.classList.add('bm-control');
-    page.rects[index] = place(box, x, y, width, height);
+    if (!flags.visible) box.style.display = 'none';
+    page.rects[index] = place(box, at);
     page.groups[index] = group;
     page.controls[index] = element;
     page.client.appendChild(box);
+    if (!flags.enabled) page.enable(index, false);
   };
 
   page.setIcon = function (index, url) {
@@ -425,9 +412,8 @@ var BitmoraPage = (function () {
     }
     var element = page.controls[index];
     if (+element.dataset.controlId === page.languageControl) showLanguage(text);
-    if (element.tagName === 'INPUT' && element.type === 'text') {
+    if (isEdit(element)) {
       element.value = text;
-      element.setSelectionRange(0, 0);
     } else if (element.tagName === 'INPUT') {
       if (element.classList.contains('bm-pushlike')) {
         element.dataset.text = text;
@@ -449,111 +435,57 @@ var BitmoraPage = (function () {
 
   page.enable = function (index, enabled) {
     var element = page.controls[index];
-    if (element.disabled === undefined) {
-      element.classList.toggle('bm-disabled', !enabled);
-      return;
-    }
-    // A control that is disabled gives up the focus first, and says so; the
-    // dialog keeps the keys.
-    if (!enabled && document.activeElement === element) {
-      element.blur();
-      page.root.focus({preventScroll: true});
-    }
-    element.disabled = !enabled;
-    var box = element.closest('.bm-control');
-    if (box) box.classList.toggle('bm-disabled', !enabled);
-  };
-  page.isEnabled = function (index) {
-    var element = page.controls[index];
-    return element.disabled === undefined ? !element.classList.contains('bm-disabled') : !element.disabled;
+    if (element.disabled !== undefined) element.disabled = !enabled;
+    var box = element.closest('.bm-control') || element;
+    box.classList.toggle('bm-disabled', !enabled);
   };
 
-  page.setTabStop = function (index, stop) { page.controls[index].tabIndex = stop ? 0 : -1; };
-
-  page.focused = function () {
-    var active = document.activeElement;
-    return page.root && page.root.contains(active) ? indexOf(active) : -1;
-  };
+  // The focus where the program puts it (on the dialog itself for none, so
+  // that it keeps the keys), which the page does not report back.
   page.focus = function (index) {
-    if (index >= 0) {
-      page.controls[index].focus({preventScroll: true});
-    } else {
-      var active = document.activeElement;
-      if (page.root && page.root.contains(active)) active.blur();
+    page.attachDialog();
+    page.quiet = true;
+    try {
+      (index >= 0 ? page.controls[index] : page.root).focus({preventScroll: true});
+    } finally {
+      page.quiet = false;
     }
+    page.focusIndex = index;
   };
 
-  // Keys the dialog manager takes: Tab, Enter and Esc always; the arrows
-  // except in an edit, which keeps them for its caret; Alt+F4.
+  // The browser's focus back where the program has it, once it has left
+  // the dialog for the rest of the page or a box that is gone.
+  function refocus() {
+    if (page.root && !page.root.contains(document.activeElement) && page.focusIndex >= 0) page.focus(page.focusIndex);
+  }
+
+  // Every key the program may take goes to it first; the browser acts on
+  // it only when the program leaves it.
   function onKeyDown(event) {
-    var code = KEYS[event.key];
-    if (!code || event.ctrlKey || event.metaKey) return;
-    if (code === 0x73) {
-      if (!event.altKey) return;
-      event.preventDefault();
-      push(KEY, code, 0, 1);
-      return;
-    }
-    if (event.altKey) return;
-    if (code >= 37 && code <= 40 && isEdit(event.target)) {
-      // A one-line edit of the dialog manager: the caret moves one character
-      // from the selection's active end, Up as Left and Down as Right, and
-      // the selection goes unless Shift extends it.
-      event.preventDefault();
-      var edit = event.target, back = code === 37 || code === 38;
-      var backward = edit.selectionDirection === 'backward';
-      var anchor = backward ? edit.selectionEnd : edit.selectionStart;
-      var active = backward ? edit.selectionStart : edit.selectionEnd;
-      var caret = Math.max(0, Math.min(edit.value.length, active + (back ? -1 : 1)));
-      if (!event.shiftKey) anchor = caret;
-      edit.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret), caret < anchor ? 'backward' : 'forward');
-      return;
-    }
+    var key = page.keys.indexOf(event.key);
+    if (key < 0 || event.metaKey) return;
+    if (!Module['_bitmora_page_takes_key'](key, event.shiftKey, event.ctrlKey, event.altKey)) return;
     event.preventDefault();
-    push(KEY, code, event.shiftKey ? 1 : 0, 0);
+    push('key_down', key, event.shiftKey, event.ctrlKey, event.altKey);
   }
 
-  // Typed characters reach the program as its ANSI message loop hands them
-  // on: one its code page cannot hold as its nearest likeness or '?' (the
-  // program's own conversion, bitmora_typed_character), and the edit shows
-  // what the program got. A
-  // number edit then refuses what is not a digit; a paste goes through
-  // unchanged, as in the dialog manager.
-  function typedAsTheProgramGetsIt(text) {
-    var got = '';
-    for (var character of text)
-      got += String.fromCodePoint(Module['_bitmora_typed_character'](character.codePointAt(0)));
-    return got;
-  }
+  // What the user puts into an edit in place of its selection goes to the
+  // program, which decides what the edit takes: typed text, and a paste or a
+  // drop. The page's other edits (a cut, an undo, a word deleted) it makes
+  // itself, and reports them.
+  var INSERTIONS = {insertText: 1, insertFromPaste: 0, insertFromDrop: 0, insertFromYank: 0, insertReplacementText: 0};
   function onBeforeInput(event) {
-    if (!isEdit(event.target) || event.inputType !== 'insertText' || event.data === null) return;
-    var typed = typedAsTheProgramGetsIt(event.data);
-    if (event.target.dataset.number !== undefined && /[^0-9]/.test(typed)) {
-      event.preventDefault();
-    } else if (typed !== event.data) {
-      event.preventDefault();
-      page.edit(event.target, typed, 'type');
-    }
+    var edit = event.target, typed = INSERTIONS[event.inputType];
+    if (!isEdit(edit) || typed === undefined) return;
+    var text = event.data !== null ? event.data : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+    event.preventDefault();
+    push('user_edit', indexOf(edit), typed, 0, 0, text);
   }
-
-  // An edit of the user's kind made from a script (a typed character that
-  // the program gets as another, the test driver's keys and pastes): the
-  // selection replaced as typing, pasting or deleting does, within the
-  // limit, then the input event that the browser sends for such an edit
-  // (whenever something was removed or inserted, even if the text comes out
-  // as it was).
-  var INPUT_TYPES = page.inputTypes = {type: 'insertText', paste: 'insertFromPaste', back: 'deleteContentBackward',
-    forward: 'deleteContentForward'};
-  page.edit = function (element, text, how) {
-    var start = element.selectionStart, end = element.selectionEnd;
-    if (how === 'back' && start === end && start > 0) start -= 1;
-    if (how === 'forward' && start === end && end < element.value.length) end += 1;
-    var kept = element.value.length - (end - start);
-    var inserted = text.substring(0, Math.max(0, EDIT_LIMIT - kept));
-    if (start === end && !inserted) return;
-    element.setRangeText(inserted, start, end, 'end');
-    element.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: INPUT_TYPES[how], data: inserted || null}));
-  };
+  function onPaste(event) {
+    if (!isEdit(event.target) || !event.clipboardData) return;
+    event.preventDefault();
+    push('user_edit', indexOf(event.target), 0, 0, 0, event.clipboardData.getData('text/plain'));
+  }
 
   var ICON_SIGNS = {warning: '\u26a0', error: '\u2716', none: ''};
 
@@ -594,13 +526,12 @@ var BitmoraPage = (function () {
     ok.type = 'button';
     ok.className = 'bm-button bm-default';
     ok.textContent = 'OK';
-    ok.addEventListener('click', function () { push(BOX_OK, number); });
-    box.addEventListener('mousedown', function () { push(ACTIVATE, 0); });  // the box is the active window now
+    ok.addEventListener('click', function () { push('box_answered', number); });
     box.addEventListener('keydown', function (event) {
       // The box's one button answers Enter, Space and Esc; Tab stays in it.
       if (event.key === 'Escape' || event.key === 'Enter') {
         event.preventDefault();
-        push(BOX_OK, number);
+        push('box_answered', number);
       } else if (event.key === 'Tab') {
         event.preventDefault();
       }
@@ -621,6 +552,7 @@ var BitmoraPage = (function () {
     if (!layer) return;
     delete page.boxes[number];
     layer.remove();
+    refocus();
   };
 
   page.ended = function (code) {

@@ -121,24 +121,8 @@ private:
 };
 
 // The fake toolkit with its dialog manager: the window system the tests install.
-class FakeWindowSystem : public FakeToolkit, public DialogManager {
+class FakeWindowSystem : public ToolkitWindowSystem<FakeToolkit> {
 public:
-    FakeWindowSystem() : DialogManager(static_cast<FakeToolkit&>(*this)) {}
-
-    // The names both halves have are the window system's.
-    using DialogManager::destroy_window;
-    using DialogManager::exit_process;
-    using DialogManager::find_dialog_template;
-    using DialogManager::load_icon;
-    using DialogManager::post_quit;
-    using DialogManager::run_message_loop;
-    using DialogManager::set_caption_icon;
-    using DialogManager::set_selection;
-    using DialogManager::show_window;
-    using DialogManager::small_icon_height;
-    using DialogManager::small_icon_width;
-    using DialogManager::enable_close_item;
-
     // The dialog manager's handle of a control; what it knows of it.
     WindowHandle handle(int id);
     int focused_id();

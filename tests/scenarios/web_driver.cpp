@@ -14,7 +14,9 @@
 // The test runs in the page's own thread. On the page the program's loop
 // takes each event that a listener queued as soon as the listener returns
 // (the loop waits on a promise that the queue resolves), so after each event
-// the driver hands what was queued to the program before the next one.
+// the driver hands what was queued to the dialog manager before the next
+// one. What the dialog shows is read from the page's elements; only a tab
+// stop, which the page does not show, is the dialog manager's word.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -142,14 +144,23 @@ EM_JS(int, driver_key_event, (const char* type, const char* key, int shift, int 
         shiftKey: !!shift, altKey: !!alt, ctrlKey: !!ctrl, bubbles: true, cancelable: true, composed: true, view: window})) ? 1 : 0;
 });
 // The text a key or a paste puts into the focused edit: beforeinput, then,
-// unless a listener cancelled it, the edit itself and its input event.
+// unless a listener cancelled it, the browser's own edit of the selection
+// and its input event (whenever something was removed or inserted).
 EM_JS(void, driver_insert, (const char* text, int length, const char* how), {
     var element = document.activeElement;
     if (!element || element.tagName !== 'INPUT' || element.type !== 'text' || element.readOnly || element.disabled) return;
     var data = UTF8ToString(text, length), kind = UTF8ToString(how);
-    var before = new InputEvent('beforeinput', {inputType: BitmoraPage.inputTypes[kind], data: data || null,
+    var inputType = {type: 'insertText', paste: 'insertFromPaste', back: 'deleteContentBackward',
+                     forward: 'deleteContentForward'}[kind];
+    var before = new InputEvent('beforeinput', {inputType: inputType, data: data || null,
                                                 bubbles: true, cancelable: true, composed: true});
-    if (element.dispatchEvent(before)) BitmoraPage.edit(element, data, kind);
+    if (!element.dispatchEvent(before)) return;
+    var start = element.selectionStart, end = element.selectionEnd;
+    if (kind === 'back' && start === end && start > 0) start -= 1;
+    if (kind === 'forward' && start === end && end < element.value.length) end += 1;
+    if (start === end && !data) return;
+    element.setRangeText(data, start, end, 'end');
+    element.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: inputType, data: data || null}));
 });
 // A paste starts with the paste event, which carries the clipboard's text.
 EM_JS(int, driver_paste_event, (const char* text, int length), {
@@ -159,9 +170,19 @@ EM_JS(int, driver_paste_event, (const char* text, int length), {
     return target.dispatchEvent(new ClipboardEvent('paste', {clipboardData: clipboard, bubbles: true, cancelable: true,
                                                              composed: true})) ? 1 : 0;
 });
-// A distance in dialog units in the page's pixels, with the page's base units.
-EM_JS(int, driver_pixels_x, (int x), { return BitmoraPage.pixelsOf(x, 0).x; });
-EM_JS(int, driver_pixels_y, (int y), { return BitmoraPage.pixelsOf(0, y).y; });
+// What the page shows of a control (-1: the caption), in UTF-8.
+EM_JS(int, driver_text_bytes, (int index), { return lengthBytesUTF8(BitmoraPage.getText(index)); });
+EM_JS(void, driver_text, (int index, char* buffer, int size), { stringToUTF8(BitmoraPage.getText(index), buffer, size); });
+EM_JS(int, driver_enabled, (int index), {
+    var element = BitmoraPage.controls[index];
+    return element.disabled || (element.closest('.bm-control') || element).classList.contains('bm-disabled') ? 0 : 1;
+});
+EM_JS(int, driver_checked, (int index), { return BitmoraPage.controls[index].checked ? 1 : 0; });
+// The control that has the browser's focus, by its index; -1 for none.
+EM_JS(int, driver_focused, (), {
+    var active = document.activeElement, root = BitmoraPage.root;
+    return root && root.contains(active) && active.dataset.index !== undefined ? +active.dataset.index : -1;
+});
 EM_JS(int, driver_has_image, (int index), { return BitmoraPage.controls[index].dataset.image ? 1 : 0; });
 EM_JS(int, driver_client_origin, (int* out), {
     var client = BitmoraPage.client;
@@ -211,30 +232,22 @@ std::string box_text(int number, bool caption) {
     return text;
 }
 
-// The element of a control, for the page-side half.
-std::string selector_of(const WebControl& control) {
-    return "[data-index=\"" + std::to_string(control.index) + "\"]";
-}
-
 class WebDriver;
 
-// The program's side, unchanged except where a test needs to see or steer it.
-class WebTestSystem : public WatchedSide<WebWindowSystem> {
+// The program's page toolkit, unchanged except where a test needs to see or
+// steer it: its loops never wait, and its box is answered by the test.
+class WebTestToolkit : public WatchedSide<WebToolkit> {
 public:
-    explicit WebTestSystem(WebDriver& driver) : driver_(driver) { describe_side(*this); }
+    explicit WebTestToolkit(WebDriver& driver) : driver_(driver) { describe_side(*this); }
 
     // The page's box, read back from the page while the test acts; then
     // either its OK pressed, or left for the program's end to close.
-    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
+    void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
 
     // The program's loop over what is queued; it never waits in a test.
     int run_message_loop() override {
         for (int i = 0; i < PUMP_LIMIT; ++i) {
-            PageEvent event;
-            if (take_event(event)) {
-                dispatch(event);
-                continue;
-            }
+            if (dispatch_next()) continue;
             if (quit_pending()) {
                 forget_quit();
                 return quit_code();
@@ -248,6 +261,8 @@ public:
 private:
     WebDriver& driver_;
 };
+
+using WebTestSystem = ToolkitWindowSystem<WebTestToolkit>;
 
 class WebDriver : public Driver {
 public:
@@ -274,25 +289,17 @@ public:
     void lose_template() override { system_.template_available = false; }
 
     void click(int id) override {
-        WebControl* control = system_.find(id);
-        if (!control) return;
-        if (control->class_name == "edit") {
-            click_at(id, -1);
-            return;
-        }
-        press_on(selector_of(*control), -1);
+        if (is_edit(control(id))) click_at(id, -1);
+        else if (control(id)) press_on(selector_of(id), -1);
     }
 
     void click_at(int id, int caret) override {
-        WebControl* control = system_.find(id);
-        if (!control || control->class_name != "edit") return;
-        press_on(selector_of(*control), caret < 0 ? END_OF_TEXT : caret);
+        if (is_edit(control(id))) press_on(selector_of(id), caret < 0 ? END_OF_TEXT : caret);
     }
 
     void select(int id, int start, int end) override {
-        WebControl* control = system_.find(id);
-        if (!control || control->class_name != "edit") return;
-        system_.set_selection(control, start, end);
+        if (!is_edit(control(id))) return;
+        system_.set_selection(control(id), start, end);
         settle();
     }
 
@@ -344,32 +351,39 @@ public:
     int run_loop() override { return system_.run_message_loop(); }
 
     std::string text(int id) override {
-        if (!system_.dialog()) return "<no window>";
-        if (id == 0) return utf8_from_ansi(system_.window_text(system_.dialog()));
-        WindowHandle control = system_.control(system_.dialog(), id);
-        return control ? utf8_from_ansi(system_.window_text(control)) : "<no window>";
+        if (!system_.shown_window()) return "<no window>";
+        const int index = id == 0 ? -1 : index_of(id);
+        if (id != 0 && index < 0) return "<no window>";
+        std::string shown(static_cast<std::size_t>(driver_text_bytes(index)) + 1, '\0');
+        driver_text(index, shown.data(), static_cast<int>(shown.size()));
+        shown.pop_back();
+        return shown;
     }
-    bool enabled(int id) override {
-        WindowHandle control = system_.dialog() ? system_.control(system_.dialog(), id) : nullptr;
-        return control && system_.is_enabled(control);
-    }
+    bool enabled(int id) override { return index_of(id) >= 0 && driver_enabled(index_of(id)); }
     bool checked(int id) override {
-        WebControl* control = system_.find(id);
-        return control && control->class_name == "button" && system_.is_checked(control);
+        ManagedControl* button = control(id);
+        return button && button->type != ControlType::edit && driver_checked(index_of(id));
     }
-    bool tab_stop(int id) override { return system_.tab_stop(id); }
-    bool has_image(int id) override {
-        WebControl* control = system_.find(id);
-        return control && driver_has_image(control->index);
+    bool tab_stop(int id) override { return control(id) && control(id)->flags.tab_stop; }
+    bool has_image(int id) override { return index_of(id) >= 0 && driver_has_image(index_of(id)); }
+    int focused() override {
+        ManagedWindow* window = system_.shown_window();
+        const int at = driver_focused();
+        return window && at >= 0 && at < static_cast<int>(window->controls.size())
+                   ? window->controls[static_cast<std::size_t>(at)]->id
+                   : 0;
     }
-    int focused() override { return system_.focused_id(); }
-    bool window_exists() override { return system_.dialog() != nullptr; }
+    bool window_exists() override { return system_.shown_window() != nullptr; }
     bool minimized() override { return system_.minimized(); }
     int quit_posts() override { return system_.quit_posts; }
-    ScreenPoint pixels_of(int x, int y) override { return {driver_pixels_x(x), driver_pixels_y(y)}; }
+    ScreenPoint pixels_of(int x, int y) override {
+        ManagedWindow* window = system_.shown_window();
+        const BaseUnits units = window ? window->units : BaseUnits{};
+        return {units.x(x), units.y(y)};
+    }
     ScreenPoint client_origin() override {
         int at[2] = {};
-        if (!system_.dialog() || !driver_client_origin(at)) return {};
+        if (!system_.shown_window() || !driver_client_origin(at)) return {};
         return {at[0], at[1]};
     }
 
@@ -379,6 +393,17 @@ public:
     }
 
 private:
+    ManagedControl* control(int id) {
+        ManagedWindow* window = system_.shown_window();
+        return window ? window->find(id) : nullptr;
+    }
+    int index_of(int id) {
+        ManagedControl* found = control(id);
+        return found ? found->owner->index_of(found) : -1;
+    }
+    // The element of a control, for the page-side half.
+    std::string selector_of(int id) { return ".bm-client [data-index=\"" + std::to_string(index_of(id)) + "\"]"; }
+
     static const char* key_name(int key) {
         switch (key) {
             case KEY_TAB: return "Tab";
@@ -462,7 +487,7 @@ private:
     WebTestSystem system_;
 };
 
-void WebTestSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
+void WebTestToolkit::run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
     const int number = open_box(text, caption, icon, mode);
     BoxSeen seen;
     seen.text = box_text(number, false);
@@ -475,11 +500,8 @@ void WebTestSystem::message_box(std::string_view text, std::string_view caption,
     // The box's own loop over what the user's actions queued: answered, or
     // ended by the program's quit. The test runs in the page's only thread,
     // so once the queue is empty nothing else could end it.
-    for (int i = 0; i < PUMP_LIMIT && !box_loop_ends(number); ++i) {
-        PageEvent event;
-        if (!take_event(event)) break;
-        dispatch(event);
-    }
+    for (int i = 0; i < PUMP_LIMIT && !box_loop_ends(number); ++i)
+        if (!dispatch_next()) break;
     if (!box_loop_ends(number)) {
         ++driver_.boxes_that_stayed;
         std::fprintf(stderr, "web driver: the box \"%s\" stayed open %s\n", seen.text.c_str(),

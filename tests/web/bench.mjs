@@ -139,10 +139,10 @@ try {
   rmSync(folder, {recursive: true, force: true});
   const [staticMs, siteMs, returnMs] = [median(times.static), median(times.first), median(times.returning)];
 
-  // Keystrokes. The program's share: an edit of the value field (the input
-  // event a key makes) to every bit field updated, timed in the page. And a
-  // real key end to end: its keydown to the page's next task after its input
-  // event, which includes the browser's own input handling.
+  // Keystrokes. The program's share: an edit of the value field (the event
+  // a key makes) to every bit field updated, timed in the page. And a real
+  // key end to end: its keydown to the page's next task after the event the
+  // program takes, which includes the browser's own input handling.
   const tab = await context.newPage();
   await tab.goto(server.url);
   await tab.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
@@ -157,7 +157,10 @@ try {
     for (let i = 0; i < count; ++i) {
       const before = low.value;
       const start = performance.now();
-      BitmoraPage.edit(field, i % 2 ? '' : '2', i % 2 ? 'back' : 'type');
+      // A typed 2 as the page receives it, then Backspace.
+      field.dispatchEvent(i % 2
+        ? new KeyboardEvent('keydown', {key: 'Backspace', bubbles: true, cancelable: true})
+        : new InputEvent('beforeinput', {inputType: 'insertText', data: '2', bubbles: true, cancelable: true}));
       for (let spins = 0; low.value === before && spins < 10000; ++spins) await Promise.resolve();
       times.push(performance.now() - start);
     }
@@ -166,10 +169,15 @@ try {
   await tab.evaluate(() => {
     window.keyLatencies = [];
     let start = 0;
-    document.addEventListener('keydown', () => { start = performance.now(); }, true);
     const channel = new MessageChannel();
     channel.port1.onmessage = () => window.keyLatencies.push(performance.now() - start);
-    document.addEventListener('input', () => channel.port2.postMessage(0), true);
+    // The program takes Backspace at its keydown and a typed character at
+    // its beforeinput, each in the same task.
+    document.addEventListener('keydown', (event) => {
+      start = performance.now();
+      if (event.key === 'Backspace') channel.port2.postMessage(0);
+    }, true);
+    document.addEventListener('beforeinput', () => channel.port2.postMessage(0), true);
   });
   for (let i = 0; i < KEYS; ++i) await tab.keyboard.press(i % 2 ? 'Backspace' : '2');
   const keyMs = await tab.evaluate(() => window.keyLatencies);

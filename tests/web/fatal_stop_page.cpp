@@ -9,10 +9,10 @@
 namespace {
 
 // The page's box, answered as soon as it is open.
-class AnsweringSide : public bitmora::WebWindowSystem {
+class AnsweringToolkit : public bitmora::WebToolkit {
 public:
-    void message_box(std::string_view text, std::string_view caption, bitmora::BoxIcon icon,
-                     bitmora::BoxMode mode) override {
+    void run_box(std::string_view text, std::string_view caption, bitmora::BoxIcon icon,
+                 bitmora::BoxMode mode) override {
         std::printf("box: %.*s | %.*s | icon %d mode %d\n", static_cast<int>(caption.size()), caption.data(),
                     static_cast<int>(text.size()), text.data(), static_cast<int>(icon), static_cast<int>(mode));
         std::fflush(stdout);
@@ -23,7 +23,7 @@ public:
 }  // namespace
 
 int main() {
-    static AnsweringSide side;
+    static bitmora::ToolkitWindowSystem<AnsweringToolkit> side;
     bitmora::install_window_system(&side);
     bitmora::stop_on_input_conversion_error();
 }

@@ -271,6 +271,17 @@ try {
   await page.keyboard.press('Enter');
   await pasted.waitFor({state: 'detached'});
 
+  // What the browser changes in an edit by itself reaches the program too:
+  // Shift+Left (the dialog's) selects the last digit of 100, Ctrl+X cuts it.
+  await value.click({clickCount: 3});
+  await page.keyboard.type('100');
+  await page.keyboard.press('Shift+ArrowLeft');
+  await page.keyboard.press('Control+X');
+  await page.waitForFunction(() => document.querySelector('[aria-label="bits 7..0"]').value === '00001010', null, {timeout: 5000})
+    .then(() => check(true, 'cutting the last digit of 100 shows 00001010'),
+      () => check(false, 'cutting the last digit of 100 shows 00001010'));
+  check(await page.evaluate(() => navigator.clipboard.readText()) === '0', 'and the cut digit is on the clipboard');
+
   // The arrow keys move through a radio group and choose.
   await page.getByRole('radio', {name: '2', exact: true}).focus();
   await page.keyboard.press('ArrowDown');

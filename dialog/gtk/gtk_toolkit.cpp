@@ -70,10 +70,6 @@ KeyModifiers modifiers_of(const GdkEventKey& key) {
             (key.state & GDK_CONTROL_MASK) != 0, (key.state & GDK_MOD1_MASK) != 0};
 }
 
-bool is_radio(const GtkControl* c) {
-    return c->type == ControlType::radio_button || c->type == ControlType::image_radio_button;
-}
-
 // Signals of the widgets.
 
 void on_clicked(GtkButton*, gpointer data) {
@@ -81,7 +77,7 @@ void on_clicked(GtkButton*, gpointer data) {
     if (!reports(c)) return;
     // The radio button of its group that GTK turns off when another is
     // clicked reports a click too; the user clicked the other one.
-    if (is_radio(c) && !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->widget))) return;
+    if (is_radio(c->control) && !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->widget))) return;
     c->owner->manager->clicked(c->control);
 }
 
@@ -170,9 +166,9 @@ void build_widget(GtkControl* c, const ControlSpec& made, GtkControl* group_lead
 
 }  // namespace
 
+// (A window that an edit's handling destroys leaves the list.)
 void hand_on_all_edits() {
-    for (GtkDialogWindow* d : std::vector<GtkDialogWindow*>(live_windows))
-        if (d->alive) hand_on_edits(d);
+    for (std::size_t i = 0; i < live_windows.size(); ++i) hand_on_edits(live_windows[i]);
 }
 
 GtkToolkit::GtkToolkit() = default;

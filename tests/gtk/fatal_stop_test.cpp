@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "app/handlers.h"
-#include "dialog/gtk/gtk_window_system.h"
+#include "dialog/gtk/gtk_toolkit.h"
+#include "dialog/manager/dialog_manager.h"
 
 namespace bitmora {
 namespace {
@@ -29,8 +30,9 @@ gboolean answer_the_box(gpointer) {
 
 void stop_in_gtk() {
     if (!gtk_init_check(nullptr, nullptr)) return;
-    static GtkWindowSystem gtk;
-    install_window_system(&gtk);
+    static GtkToolkit gtk;
+    static DialogManager manager(gtk);
+    install_window_system(&manager);
     g_timeout_add(50, answer_the_box, nullptr);
     stop_on_input_conversion_error();
 }

@@ -18,7 +18,9 @@
 #include "app/program_state.h"
 #include "app/side_description.h"
 #include "dialog/dialog_template.h"
-#include "dialog/gtk/gtk_window_system.h"
+#include "dialog/gtk/gtk_layout.h"
+#include "dialog/gtk/gtk_toolkit.h"
+#include "dialog/manager/dialog_manager.h"
 #include "resources/resource_ids.h"
 #include "resources/template_bytes.h"
 
@@ -58,12 +60,12 @@ protected:
         std::size_t size = 0;
         const unsigned char* bytes = dialog_template_bytes(size);
         ASSERT_TRUE(parse_dialog_template(bytes, size, parsed_));
-        describe_side(gtk_);
+        describe_side(toolkit_);
         install_window_system(&gtk_);
         reset_program_state();
         ASSERT_TRUE(start_bitmora(ShowState::normal));
         settle();
-        window_ = GtkWindowSystem::toplevel(main_dialog.window);
+        window_ = GtkToolkit::toplevel(main_dialog.window);
         ASSERT_NE(window_, nullptr);
         units_ = base_units_of(gtk_widget_get_pango_context(window_), parsed_.font, parsed_.point_size,
                                desktop_resolution());
@@ -71,7 +73,7 @@ protected:
     void TearDown() override {
         if (main_dialog.window) close_dialog(main_dialog, CANCEL_ID, 0);
         unload_dialog(main_dialog);
-        if (gtk_.quit_posted()) gtk_.run_message_loop();
+        if (toolkit_.quit_posted()) gtk_.run_message_loop();
         install_window_system(nullptr);
         g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", saved_dpi_, nullptr);
     }
@@ -99,7 +101,7 @@ protected:
                                                               : size * pango_cairo_context_get_resolution(context) / 72};
     }
     GtkWidget* range_label() {
-        return gtk_bin_get_child(GTK_BIN(GtkWindowSystem::placed(gtk_.control(main_dialog.window, IDC_RANGE_LABEL))));
+        return gtk_bin_get_child(GTK_BIN(GtkToolkit::placed(gtk_.control(main_dialog.window, IDC_RANGE_LABEL))));
     }
 
     // Every control at its template rectangle converted with these base units.
@@ -129,10 +131,10 @@ protected:
     GtkWidget* placed_widget(const TemplateControl& t, int x, int y) {
         WindowHandle control = gtk_.control(main_dialog.window, t.id);
         if (!control) return nullptr;
-        GtkWidget* widget = GtkWindowSystem::placed(control);
+        GtkWidget* widget = GtkToolkit::placed(control);
         if (t.id != -1) return widget;
         widget = nullptr;
-        GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_widget_get_parent(GtkWindowSystem::placed(control))));
+        GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_widget_get_parent(GtkToolkit::placed(control))));
         for (GList* child = children; child; child = child->next) {
             GtkAllocation a;
             gtk_widget_get_allocation(GTK_WIDGET(child->data), &a);
@@ -142,7 +144,8 @@ protected:
         return widget;
     }
 
-    GtkWindowSystem gtk_;
+    GtkToolkit toolkit_;
+    DialogManager gtk_{toolkit_};
     DialogTemplate parsed_;
     GtkWidget* window_ = nullptr;
     BaseUnits units_;
@@ -256,7 +259,7 @@ TEST_P(GtkTextScaleTest, EveryControlKeepsItsRectangleInTheGrownUnits) {
 // In both languages: the Romanian captions are the longer ones.
 TEST_P(GtkTextScaleTest, EveryTextFitsItsControl) {
     expect_texts_fit();
-    gtk_button_clicked(GTK_BUTTON(GtkWindowSystem::widget(gtk_.control(main_dialog.window, IDC_RO))));
+    gtk_button_clicked(GTK_BUTTON(GtkToolkit::widget(gtk_.control(main_dialog.window, IDC_RO))));
     settle();
     ASSERT_EQ(gtk_.window_text(gtk_.control(main_dialog.window, IDC_LANGUAGE_CODE)), "RO");
     expect_texts_fit();

@@ -1,5 +1,6 @@
-// The driver over the GTK side: the program's own GtkWindowSystem, with
-// three calls watched (the template lookup, the quit post, the message box)
+// The driver over the GTK side: the program's own dialog manager over its
+// GTK toolkit, with three calls of the toolkit watched (the template
+// lookup, the quit post, the message box)
 // and the user's actions given as GTK receives them: the mouse moved and
 // its button pressed and released at a point of the screen by the X
 // server's test input (XTest), so that the server, the window manager, GDK
@@ -24,7 +25,8 @@
 #include "app/bitmora_app.h"
 #include "app/program_state.h"
 #include "dialog/ansi_text.h"
-#include "dialog/gtk/gtk_window_system.h"
+#include "dialog/gtk/gtk_toolkit.h"
+#include "dialog/manager/dialog_manager.h"
 #include "resources/resource_ids.h"
 #include "app/side_description.h"
 #include "tests/scenarios/driver.h"
@@ -58,7 +60,7 @@ bool viewable(GtkWidget* toplevel) {
 // The program's event dispatch, with the mouse button's releases counted:
 // a click through the X server is done once GTK has had its release.
 int releases_seen = 0;
-GtkWindowSystem* dispatching_side = nullptr;
+GtkToolkit* dispatching_side = nullptr;
 
 void count_and_dispatch(GdkEvent* event, gpointer) {
     if (event->type == GDK_BUTTON_RELEASE) ++releases_seen;
@@ -100,12 +102,12 @@ guint keyval_of(int key, bool shift) {
 
 class GtkDriver;
 
-// The program's seam, unchanged except where a test needs to see or steer it.
-class GtkTestSystem : public WatchedSide<GtkWindowSystem> {
+// The program's toolkit, unchanged except where a test needs to see or steer it.
+class GtkTestToolkit : public WatchedSide<GtkToolkit> {
 public:
-    explicit GtkTestSystem(GtkDriver& driver) : driver_(driver) { describe_side(*this); }
+    explicit GtkTestToolkit(GtkDriver& driver) : driver_(driver) { describe_side(*this); }
 
-    void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
+    void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
 
 private:
     GtkDriver& driver_;
@@ -113,12 +115,12 @@ private:
 
 class GtkDriver : public Driver {
 public:
-    GtkDriver() : system_(*this) {
+    GtkDriver() : toolkit_(*this), system_(toolkit_) {
         start_gtk();
-        dispatching_side = &system_;
+        dispatching_side = &toolkit_;
     }
     ~GtkDriver() override {
-        if (dispatching_side == &system_) dispatching_side = nullptr;
+        if (dispatching_side == &toolkit_) dispatching_side = nullptr;
     }
 
     bool start(ShowState show_state) override {
@@ -133,13 +135,13 @@ public:
         unload_dialog(main_dialog);
         settle();
         // The quit that the closing posted must not reach the next test.
-        if (system_.quit_posted()) system_.run_message_loop();
+        if (toolkit_.quit_posted()) system_.run_message_loop();
         install_window_system(nullptr);
     }
 
     int run_program(ShowState show_state) override { return run_program_on(system_, show_state); }
 
-    void lose_template() override { system_.template_available = false; }
+    void lose_template() override { toolkit_.template_available = false; }
 
     void click(int id) override { click_at(id, -1); }
 
@@ -152,8 +154,8 @@ public:
 
     void select(int id, int start, int end) override {
         WindowHandle control = control_of(id);
-        if (!control || !GTK_IS_ENTRY(GtkWindowSystem::widget(control))) return;
-        gtk_editable_select_region(GTK_EDITABLE(GtkWindowSystem::widget(control)), start, end);
+        if (!control || !GTK_IS_ENTRY(GtkToolkit::widget(control))) return;
+        gtk_editable_select_region(GTK_EDITABLE(GtkToolkit::widget(control)), start, end);
         settle();
     }
 
@@ -186,7 +188,7 @@ public:
 
     void press(int key, bool shift) override {
         // While a box has the activation the key is the box's, not the dialog's.
-        if (GtkWindowSystem::is_active(main_dialog.window)) send_key(keyval_of(key, shift), shift ? GDK_SHIFT_MASK : 0);
+        if (dialog_active()) send_key(keyval_of(key, shift), shift ? GDK_SHIFT_MASK : 0);
         settle();
     }
 
@@ -217,7 +219,7 @@ public:
         WindowHandle window = id == 0 ? (window_exists() ? main_dialog.window : nullptr) : control_of(id);
         if (!window) return "<no window>";
         // An edit's text as it shows it; the others as the program gave them.
-        GtkWidget* widget = id == 0 ? nullptr : GtkWindowSystem::widget(window);
+        GtkWidget* widget = id == 0 ? nullptr : GtkToolkit::widget(window);
         if (widget && GTK_IS_ENTRY(widget)) return gtk_entry_get_text(GTK_ENTRY(widget));
         return utf8_from_ansi(system_.window_text(window));
     }
@@ -231,28 +233,28 @@ public:
     }
     bool tab_stop(int id) override {
         WindowHandle control = control_of(id);
-        return control && GtkWindowSystem::has_tab_stop(control);
+        return control && DialogManager::control_of(control)->flags.tab_stop;
     }
     bool has_image(int id) override {
         WindowHandle control = control_of(id);
-        return control && GtkWindowSystem::has_image(control);
+        return control && GtkToolkit::has_image(control);
     }
     int focused() override {
         if (!window_exists()) return 0;
-        WindowHandle focus = GtkWindowSystem::focused_control(main_dialog.window);
-        return focus ? GtkWindowSystem::control_id(focus) : 0;
+        ManagedControl* focus = DialogManager::window_of(main_dialog.window)->focus;
+        return focus ? focus->id : 0;
     }
-    bool window_exists() override { return main_dialog.window && GtkWindowSystem::toplevel(main_dialog.window); }
-    bool minimized() override { return window_exists() && GtkWindowSystem::is_minimized(main_dialog.window); }
-    int quit_posts() override { return system_.quit_posts; }
+    bool window_exists() override { return main_dialog.window && GtkToolkit::toplevel(main_dialog.window); }
+    bool minimized() override { return window_exists() && GtkToolkit::is_minimized(main_dialog.window); }
+    int quit_posts() override { return toolkit_.quit_posts; }
     ScreenPoint pixels_of(int x, int y) override {
-        const BaseUnits units = window_exists() ? GtkWindowSystem::base_units(main_dialog.window) : BaseUnits{};
+        const BaseUnits units = window_exists() ? DialogManager::window_of(main_dialog.window)->units : BaseUnits{};
         return {units.x(x), units.y(y)};
     }
     ScreenPoint client_origin() override {
         GdkWindow* window = dialog_gdk_window();
         ScreenPoint at;
-        if (window && on_screen(GtkWindowSystem::toplevel(main_dialog.window))) gdk_window_get_origin(window, &at.x, &at.y);
+        if (window && on_screen(GtkToolkit::toplevel(main_dialog.window))) gdk_window_get_origin(window, &at.x, &at.y);
         return at;
     }
 
@@ -266,7 +268,7 @@ public:
         box.argument_text = std::string(text);
         open_boxes_.push_back(&box);
         box.timer = g_timeout_add(BOX_POLL_MS, box_timer, &box);
-        system_.GtkWindowSystem::message_box(text, caption, icon, mode);
+        toolkit_.GtkToolkit::run_box(text, caption, icon, mode);
         if (box.timer) g_source_remove(box.timer);
         if (!box.seen)
             std::fprintf(stderr, "gtk driver: the box \"%s\" closed before it was seen\n", box.argument_text.c_str());
@@ -291,13 +293,13 @@ private:
 
     GtkWidget* focused_widget() {
         if (!window_exists()) return nullptr;
-        WindowHandle focus = GtkWindowSystem::focused_control(main_dialog.window);
-        return focus ? GtkWindowSystem::widget(focus) : nullptr;
+        ManagedControl* focus = DialogManager::window_of(main_dialog.window)->focus;
+        return focus ? GtkToolkit::widget(focus) : nullptr;
     }
 
     GdkWindow* dialog_gdk_window() {
         if (!window_exists()) return nullptr;
-        return gtk_widget_get_window(GtkWindowSystem::toplevel(main_dialog.window));
+        return gtk_widget_get_window(GtkToolkit::toplevel(main_dialog.window));
     }
 
     // Where the user presses to click a control: its centre, the window's
@@ -313,12 +315,12 @@ private:
 
     PressPoint point_of(WindowHandle control, int caret) {
         PressPoint point;
-        point.widget = GtkWindowSystem::placed(control);
+        point.widget = GtkToolkit::placed(control);
         GtkAllocation area;
         gtk_widget_get_allocation(point.widget, &area);
         point.x = area.width / 2;
         point.y = area.height / 2;
-        GtkWidget* widget = GtkWindowSystem::widget(control);
+        GtkWidget* widget = GtkToolkit::widget(control);
         if (!GTK_IS_ENTRY(widget) || !gtk_widget_is_sensitive(widget)) return point;
         GtkEntry* entry = GTK_ENTRY(widget);
         const int length = gtk_entry_get_text_length(entry);
@@ -349,15 +351,15 @@ private:
     // the dialog). Where another window covers the point, the user first
     // brings the dialog forward with a press on a free spot of it.
     void press_at(const PressPoint& point) {
-        GtkWidget* toplevel = GtkWindowSystem::toplevel(main_dialog.window);
+        GtkWidget* toplevel = GtkToolkit::toplevel(main_dialog.window);
         if (!toplevel || !gtk_widget_get_mapped(point.widget)) return;
         int x = 0, y = 0;
         if (!gtk_widget_translate_coordinates(point.widget, toplevel, point.x, point.y, &x, &y)) return;
         press_in(toplevel, x, y);
         if (point.unseen_caret < 0 || !window_exists()) return;
-        WindowHandle focus = GtkWindowSystem::focused_control(main_dialog.window);
-        if (focus && GtkWindowSystem::placed(focus) == point.widget)
-            gtk_editable_select_region(GTK_EDITABLE(GtkWindowSystem::widget(focus)), point.unseen_caret, point.unseen_caret);
+        ManagedControl* focus = DialogManager::window_of(main_dialog.window)->focus;
+        if (focus && GtkToolkit::placed(focus) == point.widget)
+            gtk_editable_select_region(GTK_EDITABLE(GtkToolkit::widget(focus)), point.unseen_caret, point.unseen_caret);
     }
 
     // A press at the centre of a widget of any window (a box's OK).
@@ -473,7 +475,7 @@ private:
         for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
             GdkEvent* event = key_event(type, keyval, type == GDK_KEY_RELEASE ? state : state);
             if (!event) return;
-            system_.dispatch(event);
+            toolkit_.dispatch(event);
             gdk_event_free(event);
         }
     }
@@ -500,7 +502,7 @@ private:
         auto* driver = static_cast<GtkDriver*>(data);
         driver->stuck_timer_ = 0;
         std::fprintf(stderr, "gtk driver: the message loop did not end within %u ms\n", LOOP_LIMIT_MS);
-        driver->system_.GtkWindowSystem::post_quit(STUCK_LOOP_CODE);
+        driver->toolkit_.GtkToolkit::post_quit(STUCK_LOOP_CODE);
         return G_SOURCE_REMOVE;
     }
 
@@ -588,12 +590,16 @@ private:
         return found;
     }
 
-    GtkTestSystem system_;
+    // The dialog is active: no box has taken the activation.
+    bool dialog_active() { return window_exists() && DialogManager::window_of(main_dialog.window)->active; }
+
+    GtkTestToolkit toolkit_;
+    DialogManager system_;
     std::vector<OpenBox*> open_boxes_;
     guint stuck_timer_ = 0;
 };
 
-void GtkTestSystem::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
+void GtkTestToolkit::run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
     driver_.show_box(text, caption, icon, mode);
 }
 

@@ -104,10 +104,13 @@ WindowHandle DialogManager::create_dialog(const DialogTemplate& layout, DialogRe
     dialog_window_init(record, made);
     if (!made->alive) return nullptr;  // destroyed while being initialised
 
-    // The init handler asked for the default focus: the first tab stop.
+    // The init handler asked for the default focus: the first tab stop, an
+    // edit's text selected. A push button that has it this way does not
+    // become the one Enter clicks: that stays the default button.
     for (auto& control : made->controls)
         if (control->flags.tab_stop && can_take_focus(control.get())) {
-            focus_for_keyboard(control.get());
+            if (is_edit(control.get())) set_selection(control.get(), 0, -1);
+            set_focus(made, control.get());
             break;
         }
     if (layout.style & STYLE_VISIBLE) activate(made, true);  // shown as it is made

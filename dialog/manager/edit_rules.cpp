@@ -12,6 +12,13 @@ namespace {
 
 constexpr int EDIT_TEXT_LIMIT = 30000;  // what typing and pasting may put into an edit
 
+// A one-line edit takes a pasted text up to its first line break.
+std::string first_line(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    if (line.size() < text.size() && !line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
 int length_of(Toolkit& toolkit, const ManagedControl* edit) {
     return static_cast<int>(toolkit.edit_text(edit->native).size());
 }
@@ -56,7 +63,7 @@ void DialogManager::erase(ManagedControl* edit, bool backward) {
 void DialogManager::user_edit(ManagedControl* edit, const std::string& text, bool typed) {
     if (!is_edit(edit) || !edit->owner->alive || edit->flags.read_only || !edit->flags.enabled) return;
     if (!typed || !edit->flags.digits_only) {
-        replace_selection(edit, text);
+        replace_selection(edit, typed ? text : first_line(text));
         return;
     }
     // A number field refuses what is not a digit as typed input, one character at a time.
@@ -70,9 +77,10 @@ void DialogManager::edit_changed(ManagedControl* edit) {
     notify(edit, Notification::change);
 }
 
-// What does not fit the limit is left out. Anything removed or inserted is
-// a change, even when the text comes out as it was (a paste of the
-// selected text over itself).
+// What does not fit the limit is left out. Unless nothing is selected and
+// nothing is given, it is a change, even when the text comes out as it was
+// (a paste of the selected text over itself, a character typed into a full
+// edit).
 void DialogManager::replace_selection(ManagedControl* edit, const std::string& text) {
     const Selection selection = toolkit_.selection(edit->native);
     const int start = std::min(selection.anchor, selection.caret);
@@ -80,7 +88,7 @@ void DialogManager::replace_selection(ManagedControl* edit, const std::string& t
     const int kept = length_of(toolkit_, edit) - (end - start);
     const std::size_t room = static_cast<std::size_t>(std::max(0, EDIT_TEXT_LIMIT - kept));
     const std::string inserted = text.substr(0, room);
-    if (inserted.empty() && start == end) return;
+    if (text.empty() && start == end) return;
     toolkit_.replace_text(edit->native, start, end, inserted);
     edit_changed(edit);
 }

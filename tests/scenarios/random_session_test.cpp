@@ -233,11 +233,21 @@ public:
     const std::vector<Snapshot>& shots() const { return shots_; }
 
 private:
+    void paste(const std::string& text) {
+        ++pasting_;
+        driver_.paste(text);
+        --pasting_;
+    }
+
     // The actions that wait for a box, done while it is open; how the box is left.
     BoxAnswer act_in_box() {
         while (next_ < actions_.size() && actions_[next_].in_box) {
             const Action& action = actions_[next_++];
-            perform(action);
+            // A box that a paste opened is open while the edit still holds
+            // the clipboard: no other program can copy text meanwhile, so
+            // the user cannot paste a new text inside it.
+            const bool pastes = action.kind == Action::paste || action.kind == Action::paste_same;
+            if (!(pastes && pasting_)) perform(action);
             shots_.push_back(snapshot());
             shots_.back().action = next_;
             // The close box's request waits for the box's own loop; the
@@ -250,12 +260,12 @@ private:
     void perform(const Action& a) {
         switch (a.kind) {
             case Action::type: driver_.type(a.text); break;
-            case Action::paste: driver_.paste(a.text); break;
+            case Action::paste: paste(a.text); break;
             case Action::paste_same:
                 if (const int focus = driver_.focused()) {
                     const std::string same = driver_.text(focus);
                     driver_.select(focus, 0, -1);
-                    driver_.paste(same);
+                    paste(same);
                 }
                 break;
             case Action::close_window:
@@ -296,6 +306,7 @@ private:
     std::vector<std::string> boxes_;
     std::vector<Snapshot> shots_;
     int in_box_ = 0;  // message boxes open around the action being done
+    int pasting_ = 0;  // pastes under way around the action being done
 };
 
 std::string trimmed(const std::string& text) {

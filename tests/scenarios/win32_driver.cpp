@@ -29,7 +29,7 @@ constexpr UINT LOOP_LIMIT_MS = 5000;      // a run_loop that has not ended by th
 constexpr int STUCK_LOOP_CODE = 99;       // the code such a loop ends with; the program never uses it
 constexpr int BOX_TEXT_ID = 0xFFFF;       // the static text of a message box
 constexpr int PUMP_LIMIT = 10000;         // a queue that never empties is a defect, not a state
-constexpr UINT FOCUS_WAIT_MS = 250;       // how long the focus may take to come back after a box
+constexpr UINT FOCUS_WAIT_MS = 2000;      // how long the activation may take to come back after a box
 constexpr UINT BOX_END_MS = 2000;         // how long a box left open may take to close by itself
 constexpr UINT NO_SUCH_MESSAGE = WM_APP + 0x3FFF;  // a filter that takes nothing from the queue
 
@@ -167,7 +167,11 @@ public:
         HWND focus = GetFocus();
         if (!focus || !main_dialog.window) return;
         // A clipboard opened without a window has no owner to set data for.
-        if (!OpenClipboard(hwnd(main_dialog.window))) {
+        // Wine's clipboard may still be busy handing the last copy to the X
+        // server; a user's paste comes a moment after the copy.
+        bool opened = false;
+        for (int tries = 0; tries < 100 && !(opened = OpenClipboard(hwnd(main_dialog.window))); ++tries) Sleep(10);
+        if (!opened) {
             std::fprintf(stderr, "win32 driver: the clipboard did not open (%lu)\n", GetLastError());
             return;
         }
@@ -384,14 +388,15 @@ private:
 
     // Wine hands the activation back to the dialog partly through the X
     // server's focus events, which arrive a moment after a box has gone.
-    // Until the focus is back in the dialog (or FOCUS_WAIT_MS have passed)
+    // Until the dialog is active again, its focus given back with the
+    // activation (or FOCUS_WAIT_MS have passed, longer on a busy machine),
     // those events and the messages they send are handled; nothing posted
     // is taken from the queue, so the program's own order stays.
     void wait_for_focus() {
         HWND dialog = dialog_window();
         for (UINT waited = 0; dialog && waited < FOCUS_WAIT_MS; waited += 5) {
             HWND focus = GetFocus();
-            if (focus && (focus == dialog || IsChild(dialog, focus))) return;
+            if (GetActiveWindow() == dialog || (focus && (focus == dialog || IsChild(dialog, focus)))) return;
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             MSG message;
             PeekMessageA(&message, nullptr, NO_SUCH_MESSAGE, NO_SUCH_MESSAGE, PM_NOREMOVE);

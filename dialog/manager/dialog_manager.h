@@ -13,6 +13,7 @@
 // The Windows program does not use it: there the real dialog manager works.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,7 +120,10 @@ public:
     int run_message_loop() override { return toolkit_.run_message_loop(); }
     void post_quit(int code) override { toolkit_.post_quit(code); }
     void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
-    [[noreturn]] void exit_process(int code) override { toolkit_.exit_process(code); }
+    [[noreturn]] void exit_process(int code) override {
+        toolkit_.exit_process(code);
+        std::abort();  // not reached: the toolkit ends the process
+    }
 
 private:
     // focus_and_activation.cpp

@@ -10,7 +10,7 @@ namespace bitmora::testing {
 
 namespace {
 
-class FakeDriver : public Driver {
+class FakeDriver : public SideDriver {
 public:
     FakeDriver() {
         fake_.on_message_box = [this](const BoxSeen& box) {
@@ -22,18 +22,6 @@ public:
         fake_.on_box_stayed = [this] { ++boxes_that_stayed; };
     }
 
-    bool start(ShowState show_state) override {
-        install_window_system(&fake_);
-        return start_bitmora(show_state);
-    }
-    void finish() override {
-        if (main_dialog.window) close_dialog(main_dialog, 2, 0);
-        unload_dialog(main_dialog);
-        while (fake_.run_message_loop() != -1) {
-        }
-        install_window_system(nullptr);
-    }
-    int run_program(ShowState show_state) override { return run_program_on(fake_, show_state); }
     void lose_template() override { fake_.template_available = false; }
 
     void click(int id) override { fake_.click(id); }
@@ -70,16 +58,18 @@ public:
     }
 
 private:
+    WindowSystem& side() override { return fake_; }
+    void settle() override {}
+    void drain() override {
+        while (fake_.run_message_loop() != -1) {
+        }
+    }
+
     FakeWindowSystem fake_;
 };
 
 }  // namespace
 
-Driver& fake_driver() {
-    static FakeDriver* driver = nullptr;
-    delete driver;  // a fresh fake for every test
-    driver = new FakeDriver;
-    return *driver;
-}
+Driver& fake_driver() { return fresh_driver<FakeDriver>(); }
 
 }  // namespace bitmora::testing

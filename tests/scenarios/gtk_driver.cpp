@@ -113,7 +113,7 @@ private:
     GtkDriver& driver_;
 };
 
-class GtkDriver : public Driver {
+class GtkDriver : public SideDriver {
 public:
     GtkDriver() : toolkit_(*this), system_(toolkit_) {
         start_gtk();
@@ -123,23 +123,8 @@ public:
         if (dispatching_side == &toolkit_) dispatching_side = nullptr;
     }
 
-    bool start(ShowState show_state) override {
-        install_window_system(&system_);
-        bool started = start_bitmora(show_state);
-        settle();
-        return started;
-    }
 
-    void finish() override {
-        if (main_dialog.window) close_dialog(main_dialog, IDC_CANCEL, 0);
-        unload_dialog(main_dialog);
-        settle();
-        // The quit that the closing posted must not reach the next test.
-        if (toolkit_.quit_posted()) system_.run_message_loop();
-        install_window_system(nullptr);
-    }
 
-    int run_program(ShowState show_state) override { return run_program_on(system_, show_state); }
 
     void lose_template() override { toolkit_.template_available = false; }
 
@@ -493,7 +478,13 @@ private:
     // After an action: what it left pending is handled before the test
     // looks, as the program's loop would handle it before the user's next
     // action. A quit stays posted for run_loop.
-    void settle() {
+    WindowSystem& side() override { return system_; }
+    void drain() override {
+        settle();
+        if (toolkit_.quit_posted()) system_.run_message_loop();
+    }
+
+    void settle() override {
         for (int i = 0; i < PUMP_LIMIT && g_main_context_iteration(nullptr, FALSE); ++i) {
         }
     }
@@ -605,11 +596,6 @@ void GtkTestToolkit::run_box(std::string_view text, std::string_view caption, Bo
 
 }  // namespace
 
-Driver& platform_driver() {
-    static GtkDriver* driver = nullptr;
-    delete driver;  // a fresh driver, and a fresh count of quit posts, for every test
-    driver = new GtkDriver;
-    return *driver;
-}
+Driver& platform_driver() { return fresh_driver<GtkDriver>(); }
 
 }  // namespace bitmora::testing

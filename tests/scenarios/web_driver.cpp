@@ -264,27 +264,12 @@ private:
 
 using WebTestSystem = ToolkitWindowSystem<WebTestToolkit>;
 
-class WebDriver : public Driver {
+class WebDriver : public SideDriver {
 public:
     WebDriver() : system_(*this) { driver_install(); }
 
-    bool start(ShowState show_state) override {
-        install_window_system(&system_);
-        bool started = start_bitmora(show_state);
-        settle();
-        return started;
-    }
 
-    void finish() override {
-        if (main_dialog.window) close_dialog(main_dialog, IDC_CANCEL, 0);
-        unload_dialog(main_dialog);
-        // What the closing queued (the quit among it) must not reach the next test.
-        system_.dispatch_queued();
-        system_.forget_quit();
-        install_window_system(nullptr);
-    }
 
-    int run_program(ShowState show_state) override { return run_program_on(system_, show_state); }
 
     void lose_template() override { system_.template_available = false; }
 
@@ -482,7 +467,12 @@ private:
 
     // What the last event queued is handled before the next, as the
     // program's loop takes it on the page. A quit stays posted for run_loop.
-    void settle() { system_.dispatch_queued(); }
+    WindowSystem& side() override { return system_; }
+    void settle() override { system_.dispatch_queued(); }
+    void drain() override {
+        system_.dispatch_queued();
+        system_.forget_quit();
+    }
 
     WebTestSystem system_;
 };
@@ -512,11 +502,6 @@ void WebTestToolkit::run_box(std::string_view text, std::string_view caption, Bo
 
 }  // namespace
 
-Driver& platform_driver() {
-    static WebDriver* driver = nullptr;
-    delete driver;  // a fresh driver, and a fresh count of quit posts, for every test
-    driver = new WebDriver;
-    return *driver;
-}
+Driver& platform_driver() { return fresh_driver<WebDriver>(); }
 
 }  // namespace bitmora::testing

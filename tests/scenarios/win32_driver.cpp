@@ -88,35 +88,15 @@ private:
     Win32Driver& driver_;
 };
 
-class Win32Driver : public Driver {
+class Win32Driver : public SideDriver {
 public:
     Win32Driver() : system_(*this) { current_driver = this; }
     ~Win32Driver() override {
         if (current_driver == this) current_driver = nullptr;
     }
 
-    bool start(ShowState show_state) override {
-        install_window_system(&system_);
-        bool started = start_bitmora(show_state);
-        settle();
-        return started;
-    }
 
-    void finish() override {
-        if (main_dialog.window) close_dialog(main_dialog, IDC_CANCEL, 0);
-        unload_dialog(main_dialog);
-        // What the closing queued (the quit among it) must not reach the next test.
-        MSG message;
-        for (int i = 0; i < PUMP_LIMIT && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        quit_pending_ = false;
-        install_window_system(nullptr);
-    }
 
-    int run_program(ShowState show_state) override { return run_program_on(system_, show_state); }
 
     void lose_template() override { system_.template_available = false; }
 
@@ -381,7 +361,18 @@ private:
 
     // After an action: what it queued is handled before the test looks, as
     // the program's loop would handle it before the user's next action.
-    void settle() {
+    WindowSystem& side() override { return system_; }
+    void drain() override {
+        MSG message;
+        for (int i = 0; i < PUMP_LIMIT && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (message.message == WM_QUIT) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        quit_pending_ = false;
+    }
+
+    void settle() override {
         pump();
         if (open_boxes_.empty()) wait_for_focus();
     }
@@ -500,11 +491,6 @@ void Win32TestSystem::message_box(std::string_view text, std::string_view captio
 
 }  // namespace
 
-Driver& platform_driver() {
-    static Win32Driver* driver = nullptr;
-    delete driver;  // a fresh driver, and a fresh count of quit posts, for every test
-    driver = new Win32Driver;
-    return *driver;
-}
+Driver& platform_driver() { return fresh_driver<Win32Driver>(); }
 
 }  // namespace bitmora::testing

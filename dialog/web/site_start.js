@@ -22,6 +22,16 @@ Module['instantiateWasm'] = function (imports, receive) {
   return {};
 };
 
+// main returns to the runtime as soon as the program's loop first waits for
+// the page (Asyncify unwinds it), and the runtime then ends main as exit()
+// does, by throwing, which costs about a millisecond of every start. While
+// the program only waits there is nothing to end; an exit from running code
+// (the program's own end, a fatal stop) still throws, to leave it.
+// Asyncify.currData is Emscripten's: the unwound stack of a waiting program.
+Module['quit'] = function (status, toThrow) {
+  if (!Asyncify.currData) throw toThrow;
+};
+
 // Kept for use without a network where the browser can (https, localhost);
 // a load of the page also has the browser look for a changed worker.
 if ((location.protocol === 'https:' || location.protocol === 'http:') && 'serviceWorker' in navigator) {

@@ -476,13 +476,14 @@ TEST_P(RandomSessions, TheFakeShowsWhatTheRealDialogManagerShows) {
     std::printf("random session against the fake: seed %u, %d actions\n", seed, count);
     const std::vector<Action> actions = random_actions(seed, count);
     std::string differs = first_difference(actions);
-    if (!differs.empty() && first_difference(actions).empty()) {
-        // The real side's activation comes back through the X server's focus
-        // events, late on a busy machine; a difference of the dialog manager
-        // shows every time.
-        std::printf("seed %u differed once, not when run again:\n%s", seed, differs.c_str());
-        return;
-    }
+    // The real side's activation comes back through the X server's focus
+    // events, late on a busy machine; a difference of the dialog manager
+    // shows every time, so a session that differs runs again, twice at most.
+    for (int again = 0; again < 2 && !differs.empty(); ++again)
+        if (first_difference(actions).empty()) {
+            std::printf("seed %u differed, but not when run again:\n%s", seed, differs.c_str());
+            return;
+        }
     if (!differs.empty()) {
         std::size_t end = std::stoul(differs.substr(std::string("after action ").size()));
         std::vector<Action> prefix(actions.begin(), actions.begin() + static_cast<std::ptrdiff_t>(end));

@@ -295,6 +295,8 @@ std::vector<Scenario> build_table() {
          steps({retype(IDC_VALUE, "-1жă€"), {box(INVALID_VALUE, WARNING), ok(), box(INVALID_VALUE, WARNING), ok(),
                                             box(INVALID_VALUE, WARNING), ok(), shows(IDC_VALUE, "-1?a€"),
                                             shows(IDC_FIELD_7_0, ones(8))}})},
+        {"a one-line field takes a pasted text up to its first line break",
+         steps({{click(IDC_VALUE), select(IDC_VALUE, 0, -1), paste("12\r\n34"), shows(IDC_FIELD_7_0, "00001100")}})},
         {"a letter beyond ASCII typed into a bit field is refused",
          steps({{click(IDC_FIELD_7_0), type("é"), shows(IDC_FIELD_7_0, zeros(8))}})},
 

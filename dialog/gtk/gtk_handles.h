@@ -22,7 +22,7 @@ struct GtkDialogWindow {
     GtkWidget* toplevel = nullptr;
     GtkWidget* fixed = nullptr;
     GtkGesture* press = nullptr;  // sees a press anywhere on the window before its controls do
-    std::vector<std::unique_ptr<GtkControl>> controls;  // in the spec's order
+    std::vector<std::unique_ptr<GtkControl>> controls;  // in the plan's order
     bool alive = true;
     bool close_enabled = true;
     int telling = 0;  // inside something the dialog manager told the toolkit to do
@@ -73,6 +73,6 @@ void hand_on_edits(GtkDialogWindow* window);
 void hand_on_all_edits();
 
 // gtk_layout.cpp: the dialog's font and style for a window about to be built.
-void style_dialog(const WindowSpec& spec);
+void style_dialog(const WindowPlan& plan);
 
 }  // namespace bitmora

@@ -123,9 +123,9 @@ void install_style(const std::string& css) {
 // widen its control).
 constexpr int SUNKEN_EDGE = 2;
 
-std::vector<TextRoom> text_rooms(const WindowSpec& spec) {
+std::vector<TextRoom> text_rooms(const WindowPlan& plan) {
     std::vector<TextRoom> rooms;
-    for (const ControlSpec& control : spec.controls) {
+    for (const ControlPlan& control : plan.controls) {
         const bool sunken = control.type == ControlType::sunken_static;
         if ((control.type == ControlType::static_text || sunken) && !control.text.empty())
             rooms.push_back({utf8_from_ansi(control.text), control.rect.width - (sunken ? SUNKEN_EDGE : 0)});
@@ -194,10 +194,10 @@ BaseUnits GtkToolkit::base_units(const std::string& font, int point_size) {
     return units;
 }
 
-void style_dialog(const WindowSpec& spec) {
+void style_dialog(const WindowPlan& plan) {
     const double resolution = desktop_resolution();
     PangoContext* pango = gdk_pango_context_get();
-    install_style(dialog_css(dialog_font(pango, spec.font, spec.point_size, spec.units, resolution, text_rooms(spec)),
+    install_style(dialog_css(dialog_font(pango, plan.font, plan.point_size, plan.units, resolution, text_rooms(plan)),
                              resolution));
     g_object_unref(pango);
 }

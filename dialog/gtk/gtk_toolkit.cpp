@@ -1,5 +1,5 @@
 // The GTK toolkit: handles, the widgets built from the dialog manager's
-// spec, their texts and states, the focus, the window's functions, the
+// plan, their texts and states, the focus, the window's functions, the
 // program's loop, and GTK's events reported to the manager.
 #include "dialog/gtk/gtk_toolkit.h"
 
@@ -112,8 +112,8 @@ void set_accessible_name(GtkWidget* widget, const std::string& name) {
 // The widget of a control of a kind: a label in an event box (which takes
 // the focus for it, as a label cannot), in a sunken frame for a sunken
 // text; a frame; a button; a radio button, drawn as a button when it shows
-// an image, in the group of the spec's first radio button; an entry.
-void build_widget(GtkControl* c, const ControlSpec& made, GtkControl* group_leader) {
+// an image, in the group of the plan's first radio button; an entry.
+void build_widget(GtkControl* c, const ControlPlan& made, GtkControl* group_leader) {
     const std::string shown = utf8_from_ansi(made.text);
     switch (made.type) {
         case ControlType::static_text:
@@ -176,7 +176,7 @@ GtkToolkit::~GtkToolkit() = default;
 
 void GtkToolkit::name_control(int id, std::string name) { control_names_[id] = std::move(name); }
 
-void* GtkToolkit::create_window(const WindowSpec& spec, std::vector<void*>& controls) {
+void* GtkToolkit::create_window(const WindowPlan& plan, std::vector<void*>& controls) {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const auto& d) { return !d->alive; }),
                    windows_.end());
     static bool prepared = false;
@@ -187,27 +187,27 @@ void* GtkToolkit::create_window(const WindowSpec& spec, std::vector<void*>& cont
         // The dialog manager decides what of an edit's text is selected when it gets the focus.
         g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
     }
-    style_dialog(spec);
+    style_dialog(plan);
 
     auto d = std::make_unique<GtkDialogWindow>();
     d->manager = &manager();
-    d->window = spec.window;
+    d->window = plan.window;
     d->toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(d->toplevel);
     GtkWindow* toplevel = GTK_WINDOW(d->toplevel);
-    gtk_window_set_title(toplevel, utf8_from_ansi(spec.caption).c_str());
+    gtk_window_set_title(toplevel, utf8_from_ansi(plan.caption).c_str());
     gtk_window_set_resizable(toplevel, FALSE);
     gtk_style_context_add_class(gtk_widget_get_style_context(d->toplevel), "bitmora-dialog");
     d->fixed = gtk_fixed_new();
     gtk_container_add(GTK_CONTAINER(d->toplevel), d->fixed);
     gtk_widget_show(d->fixed);
-    gtk_widget_set_size_request(d->fixed, spec.client.width, spec.client.height);
-    // The spec's position is the client area's, not the frame's that the
+    gtk_widget_set_size_request(d->fixed, plan.client.width, plan.client.height);
+    // The plan's position is the client area's, not the frame's that the
     // window manager puts around it.
     gtk_window_set_gravity(toplevel, GDK_GRAVITY_STATIC);
-    gtk_window_move(toplevel, spec.client.x, spec.client.y);
+    gtk_window_move(toplevel, plan.client.x, plan.client.y);
 
-    for (const ControlSpec& made : spec.controls) {
+    for (const ControlPlan& made : plan.controls) {
         auto c = std::make_unique<GtkControl>();
         c->owner = d.get();
         c->control = made.control;

@@ -63,22 +63,22 @@ WindowHandle DialogManager::create_dialog(const DialogTemplate& layout, DialogRe
     window->units = toolkit_.base_units(layout.font, layout.point_size);
     const BaseUnits& units = window->units;
 
-    WindowSpec spec;
-    spec.caption = layout.caption;
+    WindowPlan plan;
+    plan.caption = layout.caption;
     // Without an owner the template's position is the client area's on the screen.
-    spec.client = {units.x(layout.x), units.y(layout.y), units.x(layout.width), units.y(layout.height)};
-    spec.font = layout.font;
-    spec.point_size = layout.point_size;
-    spec.units = units;
-    spec.window = window.get();
+    plan.client = {units.x(layout.x), units.y(layout.y), units.x(layout.width), units.y(layout.height)};
+    plan.font = layout.font;
+    plan.point_size = layout.point_size;
+    plan.units = units;
+    plan.window = window.get();
     int group_first = -1;
     for (const TemplateControl& t : layout.controls) {
         auto control = std::make_unique<ManagedControl>();
-        ControlSpec made = control_spec(t);
+        ControlPlan made = control_plan(t);
         made.rect = {units.x(t.x), units.y(t.y), units.x(t.width), units.y(t.height)};
         // A radio button's group, as the layer reads it: from a radio
         // button met while no group is open to the next control that starts one.
-        const int index = static_cast<int>(spec.controls.size());
+        const int index = static_cast<int>(plan.controls.size());
         if (made.flags.group_start) group_first = -1;
         const bool radio = made.type == ControlType::radio_button || made.type == ControlType::image_radio_button;
         if (radio && group_first < 0) group_first = index;
@@ -91,10 +91,10 @@ WindowHandle DialogManager::create_dialog(const DialogTemplate& layout, DialogRe
         control->text = made.text;
         control->rect = made.rect;
         window->controls.push_back(std::move(control));
-        spec.controls.push_back(std::move(made));
+        plan.controls.push_back(std::move(made));
     }
     std::vector<void*> natives;
-    window->native = toolkit_.create_window(spec, natives);
+    window->native = toolkit_.create_window(plan, natives);
     if (!window->native || natives.size() != window->controls.size()) return nullptr;
     for (std::size_t i = 0; i < natives.size(); ++i) window->controls[i]->native = natives[i];
 

@@ -29,26 +29,26 @@ ControlType type_of(const TemplateControl& control) {
 
 }  // namespace
 
-ControlSpec control_spec(const TemplateControl& control) {
-    ControlSpec spec;
-    spec.id = control.id;
-    spec.type = type_of(control);
-    spec.text = control_kind(control) == ControlKind::edit_box ? std::string() : control.text;
+ControlPlan control_plan(const TemplateControl& control) {
+    ControlPlan plan;
+    plan.id = control.id;
+    plan.type = type_of(control);
+    plan.text = control_kind(control) == ControlKind::edit_box ? std::string() : control.text;
     const std::uint32_t style = control.style;
-    ControlFlags& flags = spec.flags;
-    const bool edit = spec.type == ControlType::edit;
+    ControlFlags& flags = plan.flags;
+    const bool edit = plan.type == ControlType::edit;
     flags.read_only = edit && (style & EDIT_READ_ONLY);
     flags.digits_only = edit && (style & EDIT_NUMBER);
     flags.centred = edit && (style & EDIT_CENTER);
     flags.client_edge = (control.ex_style & EXTENDED_CLIENT_EDGE) != 0;
-    flags.default_button = spec.type == ControlType::push_button && (style & BUTTON_TYPE_MASK) == BUTTON_DEFAULT_PUSH;
-    flags.flat = (spec.type == ControlType::push_button || spec.type == ControlType::image_radio_button) &&
+    flags.default_button = plan.type == ControlType::push_button && (style & BUTTON_TYPE_MASK) == BUTTON_DEFAULT_PUSH;
+    flags.flat = (plan.type == ControlType::push_button || plan.type == ControlType::image_radio_button) &&
                  (style & BUTTON_FLAT);
     flags.tab_stop = (style & STYLE_TABSTOP) != 0;
     flags.group_start = (style & STYLE_GROUP) != 0;
     flags.enabled = (style & STYLE_DISABLED) == 0;
     flags.visible = (style & STYLE_VISIBLE) != 0;
-    return spec;
+    return plan;
 }
 
 bool is_edit(const ManagedControl* control) { return control && control->type == ControlType::edit; }

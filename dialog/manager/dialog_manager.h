@@ -61,7 +61,7 @@ struct ManagedWindow : ManagedHandle {
 };
 
 // What a template control becomes.
-ControlSpec control_spec(const TemplateControl& control);
+ControlPlan control_plan(const TemplateControl& control);
 // Whether a template control is made at all (a class the manager knows).
 bool is_known_control(const TemplateControl& control);
 

@@ -59,7 +59,7 @@ struct BaseUnits {
     int y(int dialog_units) const;
 };
 
-struct ControlSpec {
+struct ControlPlan {
     int id = 0;
     ControlType type = ControlType::static_text;
     ControlFlags flags;
@@ -69,13 +69,13 @@ struct ControlSpec {
     ManagedControl* control = nullptr;  // what the toolkit names when it reports on the control
 };
 
-struct WindowSpec {
+struct WindowPlan {
     std::string caption;
     PixelRect client;  // the client area on the screen
     std::string font;  // the template's font and its size in points
     int point_size = 0;
     BaseUnits units;
-    std::vector<ControlSpec> controls;  // in template order, the order of Tab
+    std::vector<ControlPlan> controls;  // in template order, the order of Tab
     ManagedWindow* window = nullptr;
 };
 
@@ -107,10 +107,10 @@ public:
     virtual BaseUnits base_units(const std::string& font, int point_size) = 0;
 
     // A window, hidden, with its controls, each at its rectangle: the
-    // window's handle and one per control (in the spec's order), or null
+    // window's handle and one per control (in the plan's order), or null
     // when it cannot be made. Nothing a toolkit is told to do is reported
     // back as the user's doing.
-    virtual void* create_window(const WindowSpec& spec, std::vector<void*>& controls) = 0;
+    virtual void* create_window(const WindowPlan& plan, std::vector<void*>& controls) = 0;
     virtual void destroy_window(void* window) = 0;
     virtual void show_window(void* window, ShowState state) = 0;
     virtual void bring_to_front(void* window) = 0;

@@ -255,13 +255,13 @@ BaseUnits WebToolkit::base_units(const std::string& font, int point_size) {
 
 // Windows
 
-void* WebToolkit::create_window(const WindowSpec& spec, std::vector<void*>& controls) {
-    window_ = spec.window;
-    const std::string caption = utf8_from_ansi(spec.caption), font = utf8_from_ansi(spec.font);
-    page_create_dialog(caption.data(), byte_count(caption), spec.client.x, spec.client.y, spec.client.width,
-                       spec.client.height, font.data(), byte_count(font), spec.point_size);
-    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-        const ControlSpec& made = spec.controls[i];
+void* WebToolkit::create_window(const WindowPlan& plan, std::vector<void*>& controls) {
+    window_ = plan.window;
+    const std::string caption = utf8_from_ansi(plan.caption), font = utf8_from_ansi(plan.font);
+    page_create_dialog(caption.data(), byte_count(caption), plan.client.x, plan.client.y, plan.client.width,
+                       plan.client.height, font.data(), byte_count(font), plan.point_size);
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        const ControlPlan& made = plan.controls[i];
         const ControlFlags& f = made.flags;
         const std::string text = utf8_from_ansi(made.text);
         const PixelRect& r = made.rect;

@@ -46,7 +46,7 @@ public:
     int small_icon_height() override { return 16; }
     IconHandle load_icon(int id, int width, int height) override;
     BaseUnits base_units(const std::string& font, int point_size) override;
-    void* create_window(const WindowSpec& spec, std::vector<void*>& controls) override;
+    void* create_window(const WindowPlan& plan, std::vector<void*>& controls) override;
     void destroy_window(void* window) override;
     void show_window(void* window, ShowState state) override;
     void bring_to_front(void*) override {}

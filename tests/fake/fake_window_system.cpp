@@ -59,15 +59,15 @@ IconHandle FakeToolkit::load_icon(int id, int width, int height) {
 
 // Windows
 
-void* FakeToolkit::create_window(const WindowSpec& spec, std::vector<void*>& controls) {
+void* FakeToolkit::create_window(const WindowPlan& plan, std::vector<void*>& controls) {
     if (creation_fails) return nullptr;
     if (dialog_) destroyed_.push_back(std::move(dialog_));
     dialog_ = std::make_unique<FakeWindow>();
-    dialog_->text = spec.caption;
-    dialog_->rect = spec.client;
+    dialog_->text = plan.caption;
+    dialog_->rect = plan.client;
     dialog_->visible = false;
-    dialog_->window = spec.window;
-    for (const ControlSpec& made : spec.controls) {
+    dialog_->window = plan.window;
+    for (const ControlPlan& made : plan.controls) {
         auto child = std::make_unique<FakeWindow>();
         child->id = made.id;
         child->type = made.type;

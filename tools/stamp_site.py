@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # Stamps a built site with a version made from its files' content: the page
-# asks for its style sheet and script under that version (bitmora.js?v=...),
-# and the service worker lists the site's files and keeps them in a cache of
-# that version. A site that changes in any file thus has a new page, new
-# addresses for its style sheet and script, and a new worker script, which the
+# asks for its script (and any style sheet it links) under that version
+# (bitmora.js?v=...), and the service worker lists the site's files and keeps
+# them in a cache of that version. A site that changes in any file thus has a
+# new page, new addresses for its script, and a new worker script, which the
 # browser installs in place of the old one.
 #
 #     python3 tools/stamp_site.py build/web/site dialog/web/service_worker.js

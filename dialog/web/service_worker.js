@@ -4,8 +4,8 @@
 // a new worker script, which the browser installs in place of this one, with
 // a cache of its own.
 //
-// The page's style sheet and script are asked for under the site's version
-// (bitmora.js?v=...): those the cache has are taken from it at once. Every
+// The page's script (its style sheet in it) is asked for under the site's
+// version (bitmora.js?v=...): what the cache has is taken from it at once. Every
 // other file, the page itself first, is asked of the network first, so that
 // a new version, once served, is what the next load runs; the kept copy
 // answers when the network fails, gives an error status, or is slower than

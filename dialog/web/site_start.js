@@ -1,5 +1,17 @@
-// What the site's program adds to the page half (web_page.js): its start
-// within its own script, and the service worker that keeps the site.
+// What the site's program adds to the page half (web_page.js): its style
+// sheet and its start within its own script, and the service worker that
+// keeps the site.
+//
+// The style sheet (bitmora.css, as the build writes it into bitmoraStyle)
+// comes in the script and is set in the page first: the page waits for one
+// file, not two, before its dialog stands.
+(function () {
+  var style = document.createElement('style');
+  style.id = 'bitmora-style';
+  style.textContent = bitmoraStyle;
+  document.head.appendChild(style);
+})();
+
 //
 // The WebAssembly module is in the script (SINGLE_FILE), and where the
 // browser compiles a module of this size on the main thread it is compiled

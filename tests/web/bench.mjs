@@ -91,11 +91,13 @@ const browser = await launch({width: 640, height: 480});
 try {
   const {context} = browser;
 
-  // The static twin: the dialog as the program left it, without a script.
+  // The static twin: the dialog as the program left it, without a script,
+  // with the page's style sheet as a file of its own.
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
   const dialog = await page.evaluate(() => document.querySelector('.bm-window').outerHTML);
+  const style = await page.evaluate(() => document.getElementById('bitmora-style').textContent);
   await page.close();
   const staticPage = `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Bitmora</title>
 <link rel="icon" href="icons/number.ico"><link rel="stylesheet" href="bitmora.css"></head>
@@ -106,6 +108,7 @@ try {
   const folder = mkdtempSync(join(tmpdir(), 'bitmora-bench-'));
   cpSync(site, folder, {recursive: true});
   writeFileSync(join(folder, 'static.html'), staticPage);
+  writeFileSync(join(folder, 'bitmora.css'), style);
   const [first, returning] = [await pythonServer(folder), await pythonServer(folder)];
   const dialogReady =
     "document.activeElement && document.activeElement.dataset && document.activeElement.dataset.controlId === '30002'";

@@ -77,7 +77,8 @@ await finish(async () => {
     'offline, with its icons');
 
   // A new version on the host: the next load runs it.
-  appendFileSync(join(copy, 'bitmora.css'), '\n#bitmora { --bm-site-version: "2"; }\n');
+  appendFileSync(join(copy, 'bitmora.js'),
+    '\n;document.getElementById("bitmora").style.setProperty("--bm-site-version", \'"2"\');\n');
   const second = stamp(copy);
   check(second !== first, `a changed file gives a new version (${second})`);
   server.setDown(false);

@@ -123,9 +123,6 @@ public:
         if (dispatching_side == &toolkit_) dispatching_side = nullptr;
     }
 
-
-
-
     void lose_template() override { toolkit_.template_available = false; }
 
     void click(int id) override { click_at(id, -1); }

@@ -268,9 +268,6 @@ class WebDriver : public SideDriver {
 public:
     WebDriver() : system_(*this) { driver_install(); }
 
-
-
-
     void lose_template() override { system_.template_available = false; }
 
     void click(int id) override {

@@ -95,9 +95,6 @@ public:
         if (current_driver == this) current_driver = nullptr;
     }
 
-
-
-
     void lose_template() override { system_.template_available = false; }
 
     void click(int id) override { click_at(id, -1); }

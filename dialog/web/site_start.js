@@ -13,24 +13,40 @@
 })();
 
 //
+// The dialog stands before the program runs: the page draws it from the
+// calls that the program makes at its start (bitmoraStart, which the build
+// records from this program and writes at the head of the script; see
+// BitmoraPage.drawStart), and the program starts in a task of its own
+// after the page's DOMContentLoaded, or at once when a key needs its word
+// before that. Its module is compiled then, not before the dialog stands.
+//
 // The WebAssembly module is in the script (SINGLE_FILE), and where the
 // browser compiles a module of this size on the main thread it is compiled
-// and instantiated at once: the dialog then stands, focused, before the
-// page's DOMContentLoaded, without waiting for another task or frame. A
-// browser that refuses that (a RangeError for the size) compiles it in the
+// and instantiated at once, without waiting for another task. A browser
+// that refuses that (a RangeError for the size) compiles it in the
 // background instead. wasmBinaryFile (the module as a data: URL) and
 // getBinary are Emscripten's.
 Module['instantiateWasm'] = function (imports, receive) {
-  var base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
-  var bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : getBinary(wasmBinaryFile);
-  try {
-    var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
-    receive(instance);
-    return instance.exports;
-  } catch (error) {
-    if (!(error instanceof RangeError)) throw error;
+  function instantiate() {
+    var base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
+    var bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : getBinary(wasmBinaryFile);
+    try {
+      var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+      receive(instance);
+      return instance.exports;
+    } catch (error) {
+      if (!(error instanceof RangeError)) throw error;
+    }
+    WebAssembly.instantiate(bytes, imports).then(function (result) { receive(result.instance); });
+    return {};
   }
-  WebAssembly.instantiate(bytes, imports).then(function (result) { receive(result.instance); });
+  if (typeof bitmoraStart === 'undefined' || !bitmoraStart.length) return instantiate();
+  BitmoraPage.drawStart(bitmoraStart, instantiate);
+  var channel = new MessageChannel();
+  channel.port1.onmessage = function () {
+    if (BitmoraPage.startProgram) BitmoraPage.startProgram();
+  };
+  channel.port2.postMessage(null);
   return {};
 };
 

@@ -7,6 +7,9 @@
 var BitmoraPage = (function () {
   'use strict';
 
+  // The page's methods are the program's way in (and the page's own
+  // calls go to the functions themselves), so that a dialog drawn ahead of
+  // the program (drawStart) can stand in front of them.
   var page = {
     queue: [],
     wake: null,
@@ -24,6 +27,8 @@ var BitmoraPage = (function () {
     focusIndex: -1,    // the control that has the focus, as the program knows it
     quiet: false,      // the program is moving the focus: nothing to report
     languageControl: 0,  // the control that shows the dialog's language code
+    takenText: '',     // the text of the event the program took last
+    startProgram: null,  // starts the program at once, while its dialog stands drawn ahead of it
   };
 
   // The program's lists of events and keys, at start.
@@ -40,6 +45,18 @@ var BitmoraPage = (function () {
       wake();
     }
   }
+
+  // The next event for the program (null for none; its text in
+  // takenText), or a wait until there is one.
+  page.takeEvent = function () {
+    var event = page.queue.shift() || null;
+    page.takenText = event ? event[5] : '';
+    return event;
+  };
+  page.waitEvent = function (resolve) {
+    if (page.queue.length) resolve();
+    else page.wake = resolve;
+  };
 
   function indexOf(element) {
     return element && element.dataset && element.dataset.index !== undefined ? +element.dataset.index : -1;
@@ -85,7 +102,7 @@ var BitmoraPage = (function () {
 
   // The window, its client area at `area` on the screen (pixels).
   page.createDialog = function (caption, area, fontName, pointSize) {
-    page.destroyDialog();
+    destroyDialog();
     var px = pixelSize(pointSize);
 
     var root = document.createElement('div');
@@ -188,12 +205,13 @@ var BitmoraPage = (function () {
 
   // The dialog joins the page once its controls hold their first values:
   // writing them into a detached tree costs no layout.
-  page.attachDialog = function () {
+  page.attachDialog = attachDialog;
+  function attachDialog() {
     if (!page.root || page.root.isConnected) return;
     frameGroups();
     (document.getElementById('bitmora') || document.body).appendChild(page.root);
     fit();
-  };
+  }
 
   // The place of a control in pixels, which it keeps in its group box.
   function place(element, at) {
@@ -366,7 +384,7 @@ var BitmoraPage = (function () {
     page.groups[index] = group;
     page.controls[index] = element;
     page.client.appendChild(box);
-    if (!flags.enabled) page.enable(index, false);
+    if (!flags.enabled) enable(index, false);
   };
 
   page.setIcon = function (index, url) {
@@ -381,17 +399,30 @@ var BitmoraPage = (function () {
     element.dataset.image = url ? url : '';
   };
 
+  // The accessible name of a control (by id), and the control that shows
+  // the dialog's language code.
+  page.nameControl = function (id, name) { page.names[id] = name; };
+  page.showLanguageBy = function (id) { page.languageControl = id; };
+
+  page.enableClose = function (enabled) {
+    var close = page.root && page.root.querySelector('.bm-close');
+    if (close) close.disabled = !enabled;
+  };
+
+  page.showStateIs = function (state) { return Boolean(page.root) && page.root.dataset.showState === state; };
+
   page.show = function (state) {
     if (!page.root) return;
     page.root.dataset.showState = state;
     page.root.hidden = state === 'hidden';
   };
 
-  page.destroyDialog = function () {
+  page.destroyDialog = destroyDialog;
+  function destroyDialog() {
     if (page.root) page.root.remove();
     page.root = page.client = null;
     page.controls = [];
-  };
+  }
 
   page.getText = function (index) {
     var element = index < 0 ? page.root.querySelector('.bm-caption') : page.controls[index];
@@ -433,17 +464,34 @@ var BitmoraPage = (function () {
     if (/^[a-z]{2,3}$/i.test(code)) document.documentElement.lang = code.toLowerCase();
   }
 
-  page.enable = function (index, enabled) {
+  page.setChecked = function (index, checked) { page.controls[index].checked = checked; };
+
+  // An edit's selection as the program keeps it: its anchor, then its caret.
+  page.selection = function (index) {
+    var edit = page.controls[index], backward = edit.selectionDirection === 'backward';
+    return backward ? [edit.selectionEnd, edit.selectionStart] : [edit.selectionStart, edit.selectionEnd];
+  };
+  page.setSelection = function (index, anchor, caret) {
+    page.controls[index].setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
+                                           caret < anchor ? 'backward' : 'forward');
+  };
+  page.replaceText = function (index, start, end, text) {
+    page.controls[index].setRangeText(text, start, end, 'end');
+  };
+
+  page.enable = enable;
+  function enable(index, enabled) {
     var element = page.controls[index];
     if (element.disabled !== undefined) element.disabled = !enabled;
     var box = element.closest('.bm-control') || element;
     box.classList.toggle('bm-disabled', !enabled);
-  };
+  }
 
   // The focus where the program puts it (on the dialog itself for none, so
   // that it keeps the keys), which the page does not report back.
-  page.focus = function (index) {
-    page.attachDialog();
+  page.focus = focus;
+  function focus(index) {
+    attachDialog();
     page.quiet = true;
     try {
       (index >= 0 ? page.controls[index] : page.root).focus({preventScroll: true});
@@ -451,12 +499,12 @@ var BitmoraPage = (function () {
       page.quiet = false;
     }
     page.focusIndex = index;
-  };
+  }
 
   // The browser's focus back where the program has it, once it has left
   // the dialog for the rest of the page or a box that is gone.
   function refocus() {
-    if (page.root && !page.root.contains(document.activeElement) && page.focusIndex >= 0) page.focus(page.focusIndex);
+    if (page.root && !page.root.contains(document.activeElement) && page.focusIndex >= 0) focus(page.focusIndex);
   }
 
   // Every key the program may take goes to it first; the browser acts on
@@ -464,6 +512,8 @@ var BitmoraPage = (function () {
   function onKeyDown(event) {
     var key = page.keys.indexOf(event.key);
     if (key < 0 || event.metaKey) return;
+    // Whether it takes the key is the program's to say, even the first.
+    if (page.startProgram) page.startProgram();
     if (!Module['_bitmora_page_takes_key'](key, event.shiftKey, event.ctrlKey, event.altKey)) return;
     event.preventDefault();
     push('key_down', key, event.shiftKey, event.ctrlKey, event.altKey);
@@ -563,6 +613,52 @@ var BitmoraPage = (function () {
     ended.hidden = false;
     var again = ended.querySelector('button');
     if (again) again.focus();
+  };
+
+  // What the program asks of the page without changing what it shows:
+  // always answered by the page as it is.
+  var READS = {baseUnits: 1, getText: 1, showStateIs: 1, selection: 1, takeEvent: 1, waitEvent: 1};
+  page.reads = function (name) { return READS.hasOwnProperty(name); };
+
+  // The dialog drawn ahead of its program, so that it stands, focused, as
+  // soon as the page's script has run: `calls` are what the program asks
+  // of the page from its start until it first waits for the user (each a
+  // method's name and its arguments, recorded from this very program when
+  // the site was built). They are made at once; the program, started a
+  // moment later (`start`), then makes the same calls, which find their
+  // work done. What the user does in between waits in the queue for it,
+  // as it would while the program runs; a key starts the program at once
+  // (whether it takes the key is its to say). A call that differs from
+  // the record (a program that is not the one recorded) undoes the drawing
+  // and the program draws its dialog itself from there.
+  page.drawStart = function (calls, start) {
+    calls.forEach(function (call) { page[call[0]].apply(page, call[1]); });
+    var made = {}, next = 0;
+    function undrawn() {
+      Object.keys(made).forEach(function (name) { page[name] = made[name]; });
+      made = null;
+    }
+    Object.keys(page).forEach(function (name) {
+      if (typeof page[name] !== 'function' || page.reads(name) || name === 'drawStart' || name === 'reads') return;
+      made[name] = page[name];
+      page[name] = function () {
+        var args = Array.prototype.slice.call(arguments);
+        if (name === calls[next][0] && JSON.stringify(args) === JSON.stringify(calls[next][1])) {
+          if (++next === calls.length) undrawn();
+          return undefined;
+        }
+        var drawn = calls.slice(0, next);
+        undrawn();
+        destroyDialog();
+        page.names = {};
+        drawn.forEach(function (call) { page[call[0]].apply(page, call[1]); });
+        return page[name].apply(page, args);
+      };
+    });
+    page.startProgram = function () {
+      page.startProgram = null;
+      start();
+    };
   };
 
   return page;

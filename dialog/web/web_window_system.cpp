@@ -47,18 +47,13 @@ EM_JS(void, page_add_control, (int index, int id, const char* type, const char* 
                            {readOnly: !!read_only, digitsOnly: !!digits_only, centred: !!centred, clientEdge: !!client_edge,
                             defaultButton: !!default_button, flat: !!flat, enabled: !!enabled, visible: !!visible});
 });
-EM_JS(void, page_name_control, (int id, const char* name), { BitmoraPage.names[id] = UTF8ToString(name); });
-EM_JS(void, page_language_control, (int id), { BitmoraPage.languageControl = id; });
+EM_JS(void, page_name_control, (int id, const char* name), { BitmoraPage.nameControl(id, UTF8ToString(name)); });
+EM_JS(void, page_language_control, (int id), { BitmoraPage.showLanguageBy(id); });
 EM_JS(void, page_destroy_dialog, (), { BitmoraPage.destroyDialog(); });
 EM_JS(void, page_attach_dialog, (), { BitmoraPage.attachDialog(); });
-EM_JS(void, page_enable_close, (int enabled), {
-    var close = BitmoraPage.root && BitmoraPage.root.querySelector('.bm-close');
-    if (close) close.disabled = !enabled;
-});
+EM_JS(void, page_enable_close, (int enabled), { BitmoraPage.enableClose(!!enabled); });
 EM_JS(void, page_show, (const char* state), { BitmoraPage.show(UTF8ToString(state)); });
-EM_JS(int, page_show_state_is, (const char* state), {
-    return BitmoraPage.root && BitmoraPage.root.dataset.showState === UTF8ToString(state) ? 1 : 0;
-});
+EM_JS(int, page_show_state_is, (const char* state), { return BitmoraPage.showStateIs(UTF8ToString(state)) ? 1 : 0; });
 EM_JS(void, page_set_icon, (int index, const char* url), { BitmoraPage.setIcon(index, UTF8ToString(url)); });
 EM_JS(int, page_text_bytes, (int index), { return lengthBytesUTF8(BitmoraPage.getText(index)); });
 EM_JS(void, page_copy_text, (int index, char* buffer, int size), {
@@ -68,33 +63,28 @@ EM_JS(void, page_set_text, (int index, const char* text, int length), {
     BitmoraPage.setText(index, UTF8ToString(text, length));
 });
 EM_JS(void, page_enable, (int index, int enabled), { BitmoraPage.enable(index, !!enabled); });
-EM_JS(void, page_set_checked, (int index, int checked), { BitmoraPage.controls[index].checked = !!checked; });
+EM_JS(void, page_set_checked, (int index, int checked), { BitmoraPage.setChecked(index, !!checked); });
 EM_JS(void, page_selection, (int index, int* out), {
-    var edit = BitmoraPage.controls[index], backward = edit.selectionDirection === 'backward';
-    HEAP32[out >> 2] = backward ? edit.selectionEnd : edit.selectionStart;
-    HEAP32[(out >> 2) + 1] = backward ? edit.selectionStart : edit.selectionEnd;
+    var selection = BitmoraPage.selection(index);
+    HEAP32[out >> 2] = selection[0];
+    HEAP32[(out >> 2) + 1] = selection[1];
 });
 EM_JS(void, page_set_selection, (int index, int anchor, int caret), {
-    BitmoraPage.controls[index].setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
-                                                  caret < anchor ? 'backward' : 'forward');
+    BitmoraPage.setSelection(index, anchor, caret);
 });
 EM_JS(void, page_replace_text, (int index, int start, int end, const char* text, int length), {
-    BitmoraPage.controls[index].setRangeText(UTF8ToString(text, length), start, end, 'end');
+    BitmoraPage.replaceText(index, start, end, UTF8ToString(text, length));
 });
 EM_JS(void, page_focus, (int index), { BitmoraPage.focus(index); });
 EM_JS(int, page_take_event, (int* out), {
-    var event = BitmoraPage.queue.shift();
+    var event = BitmoraPage.takeEvent();
     if (!event) return -1;
     for (var i = 0; i < 5; ++i) HEAP32[(out >> 2) + i] = event[i] | 0;
-    BitmoraPage.takenText = event[5] || "";
     return lengthBytesUTF8(BitmoraPage.takenText);
 });
 EM_JS(void, page_taken_text, (char* buffer, int size), { stringToUTF8(BitmoraPage.takenText, buffer, size); });
 EM_ASYNC_JS(void, page_wait_event, (), {
-    await new Promise(function (resolve) {
-        if (BitmoraPage.queue.length) resolve();
-        else BitmoraPage.wake = resolve;
-    });
+    await new Promise(function (resolve) { BitmoraPage.waitEvent(resolve); });
 });
 EM_JS(int, page_open_box, (const char* text, int text_length, const char* caption, int caption_length,
                            const char* icon, const char* mode), {

@@ -28,7 +28,7 @@ var BitmoraPage = (function () {
     quiet: false,      // the program is moving the focus: nothing to report
     languageControl: 0,  // the control that shows the dialog's language code
     takenText: '',     // the text of the event the program took last
-    startProgram: null,  // starts the program at once, while its dialog stands drawn ahead of it
+    startProgram: null,  // starts the program at once, while its dialog stands drawn ahead of it (drawStart)
   };
 
   // The program's lists of events and keys, at start.
@@ -38,6 +38,7 @@ var BitmoraPage = (function () {
   };
 
   function push(name, target, a, b, c, text) {
+    if (page.startProgram) page.startProgram();
     page.queue.push([page.EVENT[name], target === undefined ? -1 : target, a | 0, b | 0, c | 0, text || '']);
     if (page.wake) {
       var wake = page.wake;
@@ -626,11 +627,11 @@ var BitmoraPage = (function () {
   // method's name and its arguments, recorded from this very program when
   // the site was built). They are made at once; the program, started a
   // moment later (`start`), then makes the same calls, which find their
-  // work done. What the user does in between waits in the queue for it,
-  // as it would while the program runs; a key starts the program at once
-  // (whether it takes the key is its to say). A call that differs from
-  // the record (a program that is not the one recorded) undoes the drawing
-  // and the program draws its dialog itself from there.
+  // work done. Whatever the user does first starts the program at once,
+  // before the page hands it on, so that the program meets it as it would
+  // have while running (and a key's fate is its to decide). A call that
+  // differs from the record (a program that is not the one recorded)
+  // undoes the drawing and the program draws its dialog itself from there.
   page.drawStart = function (calls, start) {
     calls.forEach(function (call) { page[call[0]].apply(page, call[1]); });
     var made = {}, next = 0;

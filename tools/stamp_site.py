@@ -25,7 +25,8 @@ import os
 import re
 import sys
 
-from embed_style import page_style
+sys.dont_write_bytecode = True  # the build leaves its sources as they are
+from embed_style import page_style  # noqa: E402
 
 WORKER = "service_worker.js"
 PAGE = "index.html"

@@ -1,25 +1,41 @@
 #!/usr/bin/env python3
-# Stamps a built site with a version made from its files' content: the page
-# asks for its script (and any style sheet it links) under that version
-# (bitmora.js?v=...), and the service worker lists the site's files and keeps
-# them in a cache of that version. A site that changes in any file thus has a
-# new page, new addresses for its script, and a new worker script, which the
-# browser installs in place of the old one.
+# Stamps a built site with its release and a version made from that and its
+# files' content ("1.0.0-" and a hash): the page asks for its script (and
+# any style sheet it links) under that version (bitmora.js?v=...), and the
+# service worker lists the site's files and keeps them in a cache named
+# after it, so that a host sees which release a browser keeps. A site that
+# changes in any file thus has a new page, new addresses for its script,
+# and a new worker script, which the browser installs in place of the old
+# one.
 #
-#     python3 tools/stamp_site.py build/web/site dialog/web/service_worker.js
+#     python3 tools/stamp_site.py build/web/site dialog/web/service_worker.js \
+#         --release 1.0.0 --style dialog/web/bitmora.css
 #
-# The standard library only; the same files give the same stamps, and a
-# stamped site stamps to itself.
+# --release writes the release into the page (<meta name="generator">) and
+# its manifest ("version"); --style allows the style sheet that the page's
+# script sets (its text as tools/embed_style.py writes it) by its hash in
+# the page's Content-Security-Policy. Without them, what the page already
+# has stays. The standard library only; the same files give the same
+# stamps, and a stamped site stamps to itself.
 
+import argparse
+import base64
 import hashlib
 import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # the build leaves its sources as they are
+from embed_style import page_style  # noqa: E402
+
 WORKER = "service_worker.js"
 PAGE = "index.html"
 # The page's own style sheet and script: a name in the site's folder.
-VERSIONED = re.compile(r'(<link rel="stylesheet" href="|<script src=")([^"?:/]+)(?:\?v=[0-9a-f]*)?"')
+VERSIONED = re.compile(r'(<link rel="stylesheet" href="|<script src=")([^"?:/]+)(?:\?v=[^"]*)?"')
+MANIFEST = "manifest.webmanifest"
+RELEASE = re.compile(r'(<meta name="generator" content="Bitmora)[^"]*(">)')
+MANIFEST_RELEASE = re.compile(r'("version": ")[^"]*(")')
+STYLE_SOURCES = re.compile(r"(style-src)[^;\"]*")
 
 
 def read(path, mode="rb"):
@@ -37,9 +53,31 @@ def write_if_changed(path, data):
         f.write(data)
 
 
-def stamp(site, template_path):
+def substitute(pattern, replacement, text, where):
+    text, count = pattern.subn(replacement, text)
+    if count != 1:
+        sys.exit("stamp_site: %s has %d places for %s, not one" % (where, count, pattern.pattern))
+    return text
+
+
+def stamp(site, template_path, release=None, style=None):
     template = read(template_path, "r")
     page = VERSIONED.sub(r'\1\2"', read(os.path.join(site, PAGE), "r"))
+    if release is not None:
+        if not re.fullmatch(r"[0-9A-Za-z.+~-]+", release):
+            sys.exit("stamp_site: %r is no release" % release)
+        page = substitute(RELEASE, r"\g<1> %s\2" % release, page, PAGE)
+        manifest = os.path.join(site, MANIFEST)
+        write_if_changed(manifest, substitute(MANIFEST_RELEASE, r"\g<1>%s\2" % release,
+                                              read(manifest, "r"), MANIFEST).encode("utf-8"))
+    if style is not None:
+        digest = hashlib.sha256(page_style(style).encode("utf-8")).digest()
+        page = substitute(STYLE_SOURCES, r"\1 'sha256-%s'" % base64.b64encode(digest).decode("ascii"),
+                          page, PAGE)
+    found = RELEASE.search(page)
+    release = found and page[found.end(1):found.start(2)].strip()
+    if not release:
+        sys.exit("stamp_site: %s names no release (--release)" % PAGE)
     files = []
     for folder, _, names in os.walk(site):
         for name in names:
@@ -53,7 +91,7 @@ def stamp(site, template_path):
         content = page.encode("utf-8") if path == PAGE else read(os.path.join(site, path))
         digest.update(b"%d %s %d\n" % (len(path), path.encode("utf-8"), len(content)))
         digest.update(content)
-    version = digest.hexdigest()[:16]
+    version = "%s-%s" % (release, digest.hexdigest()[:16])
 
     versioned = {match.group(2) for match in VERSIONED.finditer(page)}
     write_if_changed(os.path.join(site, PAGE),
@@ -71,6 +109,10 @@ def stamp(site, template_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: stamp_site.py SITE_FOLDER SERVICE_WORKER_TEMPLATE")
-    print("stamp_site: version %s" % stamp(sys.argv[1], sys.argv[2]))
+    parser = argparse.ArgumentParser(description="Stamps a built site with its release and version.")
+    parser.add_argument("site", help="the site's folder")
+    parser.add_argument("worker", help="the service worker's template")
+    parser.add_argument("--release", help="the release, as project() has it")
+    parser.add_argument("--style", help="the style sheet that the page's script sets")
+    arguments = parser.parse_args()
+    print("stamp_site: version %s" % stamp(arguments.site, arguments.worker, arguments.release, arguments.style))

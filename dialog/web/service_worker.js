@@ -1,8 +1,9 @@
 // The page's service worker: it keeps the site's files so that Bitmora opens
 // without a network. The build (tools/stamp_site.py) writes the list of the
-// files and a version made from their content; a site that changes thus has
-// a new worker script, which the browser installs in place of this one, with
-// a cache of its own.
+// files and a version made from the release and their content ("1.0.0-" and
+// a hash), which names the cache; a site that changes thus has a new worker
+// script, which the browser installs in place of this one, with a cache of
+// its own.
 //
 // The page's script (its style sheet in it) is asked for under the site's
 // version (bitmora.js?v=...): what the cache has is taken from it at once. Every

@@ -60,6 +60,12 @@ Module['quit'] = function (status, toThrow) {
   if (!Asyncify.currData) throw toThrow;
 };
 
+// Once Bitmora has ended, the page offers to start it again: a new load.
+// (The page's policy runs no script in its markup.)
+addEventListener('click', function (event) {
+  if (event.target.closest && event.target.closest('#bitmora-ended button')) location.reload();
+});
+
 // Kept for use without a network where the browser can (https, localhost);
 // a load of the page also has the browser look for a changed worker.
 if ((location.protocol === 'https:' || location.protocol === 'http:') && 'serviceWorker' in navigator) {

@@ -21,7 +21,7 @@ const {check, finish} = checklist();
 function stamp(folder) {
   const out = execFileSync('python3', [join(repo, 'tools/stamp_site.py'), folder,
     join(repo, 'dialog/web/service_worker.js')], {encoding: 'utf8'});
-  return out.match(/version (\w+)/)[1];
+  return out.match(/version (\S+)/)[1];
 }
 
 async function ready(page) {

@@ -22,7 +22,7 @@ version=$(dpkg-deb -f "$deb" Version)
 
 # lintian: every error and warning fails; what it only notes is shown.
 # (Run as root it warns about that on its standard error.)
-hints=$(lintian --pedantic --display-experimental "$deb" 2>/dev/null)
+hints=$(lintian --display-info --pedantic --display-experimental "$deb" 2>/dev/null)
 errors=$(grep '^[EW]: ' <<<"$hints")
 grep -v '^[EW]: ' <<<"$hints" | sed '/^$/d; s/^/note   lintian: /'
 check "lintian finds no error or warning in the package${errors:+:$'\n'$errors}" [ -z "$errors" ]
@@ -110,6 +110,11 @@ check "the metadata launches the installed ${launchable:-(no launchable)}" [ -f 
 check "the desktop entry starts bitmora" grep -qx 'Exec=bitmora' "$desktop"
 check "the desktop entry shows the icon bitmora" grep -qx 'Icon=bitmora' "$desktop"
 check "the metadata shows the icon bitmora" grep -q '<icon type="stock">bitmora</icon>' "$metainfo"
+# The program speaks English and Romanian, and so do both files.
+for wanted in "$desktop:^Name\[ro\]=" "$desktop:^Comment\[ro\]=" "$desktop:^Keywords\[ro\]=" \
+  "$metainfo:<summary xml:lang=\"ro\">" "$metainfo:<p xml:lang=\"ro\">"; do
+  check "$(basename "${wanted%%:*}") has ${wanted#*:}" grep -q "${wanted#*:}" "${wanted%%:*}"
+done
 for size in 16 32 48 64 128 256; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/bitmora.png"
   measured=$(identify -format '%wx%h' "$icon" 2>/dev/null)

@@ -17,7 +17,7 @@
 #   bitmora-192.png, bitmora-512.png
 #                the program icon for the page's web app manifest: the 32x32
 #                image with each pixel drawn as a 6x6 or 16x16 square
-#   bitmora-64.png, bitmora-128.png, bitmora-256.png
+#   bitmora-48.png, bitmora-64.png, bitmora-128.png, bitmora-256.png
 #                the program icon for the Linux desktop's icon theme: the
 #                same frame, bands and digits drawn at each size, the digits'
 #                strokes smooth instead of stepped
@@ -309,16 +309,20 @@ def mix(bg, fg, cover):
 
 
 def smooth_number_image(size):
-    """The program icon at size x size pixels (a multiple of 32), as rows of
-    (r, g, b): frame and bands on whole pixels, the digits' strokes with
-    their edges shaded by how much of each pixel they cover."""
-    assert size % DESIGN_SIZE == 0
-    k = size // DESIGN_SIZE  # image pixels per design pixel
+    """The program icon at size x size pixels, as rows of (r, g, b): frame
+    and bands on whole pixels, the digits' strokes with their edges shaded
+    by how much of each pixel they cover."""
+    k = size / DESIGN_SIZE  # image pixels per design pixel
+
+    def edge(v):  # a design pixel's edge, on the nearest whole pixel
+        return int(v * k + 0.5)
+
     rows = [[VGA16[SILVER]] * size for _ in range(size)]
     samples = 8  # per side of a pixel on a stroke's edge
     for top, text, bg, fg in BANDS:
-        for y in range(top * k, (top + BAND_H) * k):
-            rows[y][FRAME * k:(DESIGN_SIZE - FRAME) * k] = [VGA16[bg]] * ((DESIGN_SIZE - 2 * FRAME) * k)
+        band = [VGA16[bg]] * (edge(DESIGN_SIZE - FRAME) - edge(FRAME))
+        for y in range(edge(top), edge(top + BAND_H)):
+            rows[y][edge(FRAME):edge(DESIGN_SIZE - FRAME)] = band
         left, text_top = text_origin(top, text)
         segments = []
         for i, ch in enumerate(text):
@@ -327,8 +331,8 @@ def smooth_number_image(size):
                 points = [((gx + x) * k, (text_top + y) * k) for x, y in path]
                 segments += [a + b for a, b in zip(points, points[1:])]
         half = k / 2.0
-        for y in range(text_top * k, (text_top + GLYPH_H) * k):
-            for x in range(left * k, (left + text_width(text)) * k):
+        for y in range(int(text_top * k), math.ceil((text_top + GLYPH_H) * k)):
+            for x in range(int(left * k), math.ceil((left + text_width(text)) * k)):
                 near = [s for s in segments
                         if segment_distance(x + 0.5, y + 0.5, *s) < half + 0.75]
                 if not near:
@@ -469,7 +473,7 @@ def main():
     write("bitmora.ico", number)
     for size in (192, 512):
         write("bitmora-%d.png" % size, png_bytes(number_image(), size // 32))
-    for size in (64, 128, 256):
+    for size in (48, 64, 128, 256):
         write("bitmora-%d.png" % size, rgb_png_bytes(smooth_number_image(size)))
     write("number.ico", number)
     write("uk.ico", ico_bytes([uk_image(s) for s in (48, 32, 24, 16)]))

@@ -1,20 +1,28 @@
 #!/usr/bin/env python3
 # Reads CHANGELOG.md: a version's date and its notes, for the files that
 # carry the version (the AppStream metadata's releases, the manual page's
-# date). A version missing from the changelog stops the build, so a new
-# version cannot ship without telling what changed.
+# date, the Debian package's changelog, the packages' time stamps). A
+# version missing from the changelog stops the build, so a new version
+# cannot ship without telling what changed.
 #
 #     changelog.py CHANGELOG.md VERSION date
+#     changelog.py CHANGELOG.md VERSION epoch
 #     changelog.py CHANGELOG.md VERSION metainfo TEMPLATE OUTPUT
 #     changelog.py CHANGELOG.md VERSION manual TEMPLATE OUTPUT
+#     changelog.py CHANGELOG.md VERSION debian OUTPUT MAINTAINER
 #
-# metainfo replaces @RELEASES@ in TEMPLATE with a <release> element for
-# every version, newest first; manual replaces @VERSION@ and @DATE@.
-# The standard library only.
+# epoch prints the version's date as seconds since 1970 (its midnight,
+# UTC); metainfo replaces @RELEASES@ in TEMPLATE with a <release> element
+# for every version, newest first; manual replaces @VERSION@ and @DATE@;
+# debian writes every version as an entry of a Debian changelog, signed by
+# MAINTAINER at the version's date. The standard library only.
 
+import calendar
 import html
 import re
 import sys
+import textwrap
+import time
 
 HEADING = re.compile(r"^## (\S+) \((\d{4}-\d\d-\d\d)\)\s*$")
 
@@ -56,6 +64,23 @@ def metainfo_releases(path):
     return "\n".join(lines)
 
 
+def epoch(date):
+    return calendar.timegm(time.strptime(date, "%Y-%m-%d"))
+
+
+def debian_changelog(path, maintainer):
+    """The changelog as dpkg-parsechangelog reads it: an entry a version,
+    its notes as starred items wrapped to 80 columns."""
+    entries = []
+    for version, date, notes in versions(path):
+        lines = ["bitmora (%s) unstable; urgency=medium" % version, ""]
+        for note in notes:
+            lines += textwrap.wrap(note, 78, initial_indent="  * ", subsequent_indent="    ")
+        lines += ["", " -- %s  %s" % (maintainer, time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime(epoch(date))))]
+        entries.append("\n".join(lines) + "\n")
+    return "\n".join(entries)
+
+
 def fill(template_path, output_path, replacements):
     with open(template_path, encoding="utf-8") as f:
         text = f.read()
@@ -69,17 +94,23 @@ def fill(template_path, output_path, replacements):
 
 def main(argv):
     if len(argv) < 4:
-        sys.exit(__doc__ if __doc__ else "usage: changelog.py CHANGELOG.md VERSION date|metainfo|manual ...")
+        sys.exit(__doc__ if __doc__ else "usage: changelog.py CHANGELOG.md VERSION date|epoch|metainfo|manual|debian ...")
     path, version, what = argv[1], argv[2], argv[3]
     _, date, _ = release(path, version)
     if what == "date" and len(argv) == 4:
         print(date)
+    elif what == "epoch" and len(argv) == 4:
+        print(epoch(date))
+    elif what == "debian" and len(argv) == 6:
+        with open(argv[4], "w", encoding="utf-8", newline="\n") as f:
+            f.write(debian_changelog(path, argv[5]))
     elif what == "metainfo" and len(argv) == 6:
         fill(argv[4], argv[5], {"@RELEASES@": metainfo_releases(path)})
     elif what == "manual" and len(argv) == 6:
         fill(argv[4], argv[5], {"@VERSION@": version, "@DATE@": date})
     else:
-        sys.exit("usage: changelog.py CHANGELOG.md VERSION date|metainfo TEMPLATE OUTPUT|manual TEMPLATE OUTPUT")
+        sys.exit("usage: changelog.py CHANGELOG.md VERSION date|epoch|metainfo TEMPLATE OUTPUT"
+                 "|manual TEMPLATE OUTPUT|debian OUTPUT MAINTAINER")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,12 @@
 #   bitmora-192.png, bitmora-512.png
 #                the program icon for the page's web app manifest: the 32x32
 #                image with each pixel drawn as a 6x6 or 16x16 square
+#   bitmora-48.png, bitmora-64.png, bitmora-128.png, bitmora-256.png
+#                the program icon for the Linux desktop's icon theme: the
+#                same frame, bands and digits drawn at each size, the digits'
+#                strokes smooth instead of stepped
 
+import math
 import os
 import struct
 import sys
@@ -149,6 +154,22 @@ def png_bytes(image, scale):
             + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
+def rgb_png_bytes(rows):
+    """A truecolour PNG of rows of (r, g, b) tuples, no filter."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # filter: none
+        for colour in row:
+            raw += bytes(colour)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
 def write(name, data):
     path = os.path.join(OUT_DIR, name)
     with open(path, "wb") as f:
@@ -223,26 +244,107 @@ def draw_text(pixels, text, left, top, colour):
         x += GLYPH_W + GLYPH_GAP
 
 
+# The program icon's layout in the 32x32 design's pixels: two bands inside
+# a light-grey frame (2 px frame, 13 px band, 2 px divider, 13 px band, 2 px
+# frame), each with its text centred.
+DESIGN_SIZE = 32
+FRAME, BAND_H = 2, 13
+BANDS = [
+    (FRAME, "-123", GREY, YELLOW),
+    (FRAME + BAND_H + 2, "1000", WHITE, RED),
+]
+
+
+def text_origin(top, text):
+    """Where a band's text starts: its left and top, in design pixels."""
+    band_w = DESIGN_SIZE - 2 * FRAME
+    return FRAME + (band_w - text_width(text)) // 2, top + (BAND_H - GLYPH_H) // 2
+
+
 def number_image():
-    size = 32
-    px = [[SILVER] * size for _ in range(size)]
-
-    # Two bands inside a light-grey frame: 2 px frame, 13 px band,
-    # 2 px divider, 13 px band, 2 px frame.
-    frame, band_h = 2, 13
-    bands = [
-        (frame, "-123", GREY, YELLOW),
-        (frame + band_h + 2, "1000", WHITE, RED),
-    ]
-    for top, text, bg, fg in bands:
-        for y in range(top, top + band_h):
-            for x in range(frame, size - frame):
+    px = [[SILVER] * DESIGN_SIZE for _ in range(DESIGN_SIZE)]
+    for top, text, bg, fg in BANDS:
+        for y in range(top, top + BAND_H):
+            for x in range(FRAME, DESIGN_SIZE - FRAME):
                 px[y][x] = bg
-        band_w = size - 2 * frame
-        left = frame + (band_w - text_width(text)) // 2
-        draw_text(px, text, left, top + (band_h - GLYPH_H) // 2, fg)
+        left, text_top = text_origin(top, text)
+        draw_text(px, text, left, text_top, fg)
+    return IconImage(DESIGN_SIZE, DESIGN_SIZE, 4, px, VGA16)
 
-    return IconImage(size, size, 4, px, VGA16)
+
+# The same digits as strokes for the larger sizes: lines through the centres
+# of the 5x7 font's cells, one cell wide with round ends, so the straight
+# parts cover the font's cells exactly and its steps become smooth slopes
+# and curves. A path is a list of points and arcs (centre, radius 1, from
+# and to an angle in degrees, clockwise on screen).
+
+def arc(cx, cy, start, end, steps=12):
+    return [(cx + math.cos(math.radians(start + (end - start) * i / steps)),
+             cy + math.sin(math.radians(start + (end - start) * i / steps)))
+            for i in range(steps + 1)]
+
+
+STROKES = {
+    "-": [[(0.5, 3.5), (4.5, 3.5)]],
+    "0": [arc(1.5, 1.5, 180, 270) + arc(3.5, 1.5, 270, 360) + arc(3.5, 5.5, 0, 90)
+          + arc(1.5, 5.5, 90, 180) + [(0.5, 1.5)]],
+    "1": [[(1.5, 1.5), (2.5, 0.5), (2.5, 6.5)], [(1.5, 6.5), (3.5, 6.5)]],
+    "2": [[(0.5, 1.5)] + arc(1.5, 1.5, 180, 270) + arc(3.5, 1.5, 270, 360)
+          + [(4.5, 2.5), (0.5, 6.5), (4.5, 6.5)]],
+    "3": [[(0.5, 0.5), (4.5, 0.5), (2.5, 2.5), (4.5, 4.5), (4.5, 5.5)]
+          + arc(3.5, 5.5, 0, 90) + arc(1.5, 5.5, 90, 180)],
+}
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+    t = 0.0 if length == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length))
+    ex, ey = px - ax - t * dx, py - ay - t * dy
+    return math.sqrt(ex * ex + ey * ey)
+
+
+def mix(bg, fg, cover):
+    return tuple(int(b + (f - b) * cover + 0.5) for b, f in zip(bg, fg))
+
+
+def smooth_number_image(size):
+    """The program icon at size x size pixels, as rows of (r, g, b): frame
+    and bands on whole pixels, the digits' strokes with their edges shaded
+    by how much of each pixel they cover."""
+    k = size / DESIGN_SIZE  # image pixels per design pixel
+
+    def edge(v):  # a design pixel's edge, on the nearest whole pixel
+        return int(v * k + 0.5)
+
+    rows = [[VGA16[SILVER]] * size for _ in range(size)]
+    samples = 8  # per side of a pixel on a stroke's edge
+    for top, text, bg, fg in BANDS:
+        band = [VGA16[bg]] * (edge(DESIGN_SIZE - FRAME) - edge(FRAME))
+        for y in range(edge(top), edge(top + BAND_H)):
+            rows[y][edge(FRAME):edge(DESIGN_SIZE - FRAME)] = band
+        left, text_top = text_origin(top, text)
+        segments = []
+        for i, ch in enumerate(text):
+            gx = left + i * (GLYPH_W + GLYPH_GAP)
+            for path in STROKES[ch]:
+                points = [((gx + x) * k, (text_top + y) * k) for x, y in path]
+                segments += [a + b for a, b in zip(points, points[1:])]
+        half = k / 2.0
+        for y in range(int(text_top * k), math.ceil((text_top + GLYPH_H) * k)):
+            for x in range(int(left * k), math.ceil((left + text_width(text)) * k)):
+                near = [s for s in segments
+                        if segment_distance(x + 0.5, y + 0.5, *s) < half + 0.75]
+                if not near:
+                    continue
+                inside = 0
+                for j in range(samples):
+                    for i in range(samples):
+                        sx, sy = x + (i + 0.5) / samples, y + (j + 0.5) / samples
+                        if any(segment_distance(sx, sy, *s) <= half for s in near):
+                            inside += 1
+                rows[y][x] = mix(VGA16[bg], VGA16[fg], inside / (samples * samples))
+    return rows
 
 
 # ---------------------------------------------------------------------------
@@ -371,6 +473,8 @@ def main():
     write("bitmora.ico", number)
     for size in (192, 512):
         write("bitmora-%d.png" % size, png_bytes(number_image(), size // 32))
+    for size in (48, 64, 128, 256):
+        write("bitmora-%d.png" % size, rgb_png_bytes(smooth_number_image(size)))
     write("number.ico", number)
     write("uk.ico", ico_bytes([uk_image(s) for s in (48, 32, 24, 16)]))
     write("ro.ico", ico_bytes([stripes_image(32, 22), stripes_image(16, 11)]))

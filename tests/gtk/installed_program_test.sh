@@ -16,13 +16,24 @@ fi
 failed=0
 for file in bin/bitmora share/applications/bitmora.desktop \
   share/icons/hicolor/16x16/apps/bitmora.png share/icons/hicolor/32x32/apps/bitmora.png \
-  share/icons/hicolor/48x48/apps/bitmora.png \
+  share/icons/hicolor/48x48/apps/bitmora.png share/icons/hicolor/64x64/apps/bitmora.png \
+  share/icons/hicolor/128x128/apps/bitmora.png share/icons/hicolor/256x256/apps/bitmora.png \
+  share/doc/bitmora/changelog.gz share/doc/bitmora/copyright \
   share/bitmora/icons/number.ico share/bitmora/icons/uk.ico share/bitmora/icons/ro.ico \
   share/metainfo/io.github.bitmora.Bitmora.metainfo.xml share/man/man1/bitmora.1.gz; do
   if [ -f "$prefix/$file" ]; then
     echo "ok     installed $file"
   else
     echo "FAILED installed $file: missing"
+    failed=1
+  fi
+done
+# --version and --help answer without a display.
+for option in --version --help; do
+  if env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/bitmora" "$option" >/dev/null 2>&1; then
+    echo "ok     bitmora $option without a display: status 0"
+  else
+    echo "FAILED bitmora $option without a display: status $?"
     failed=1
   fi
 done

@@ -1,0 +1,36 @@
+# bitmora_add_msi(TARGET OUTPUT VERSION): builds OUTPUT, the Windows
+# Installer package of bitmora.exe that calls itself VERSION, as part of
+# the build (tools/make_msi.py over dialog/win32/bitmora.wxs, with wixl).
+#
+# The product code, which Windows Installer keys an installed product by,
+# and the package code, which names one package file, are derived from the
+# version (name-based GUIDs in the upgrade code's namespace): every version
+# is a new product that replaces the older ones, and two builds of one
+# version give the same package.
+find_program(BITMORA_WIXL NAMES wixl REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# Never to change: it is what makes a later Bitmora replace an earlier one.
+set(BITMORA_UPGRADE_CODE CE1484D9-2589-4994-9047-F427B2350A74)
+set(BITMORA_WXS ${PROJECT_SOURCE_DIR}/dialog/win32/bitmora.wxs)
+
+function(bitmora_add_msi target output version)
+  string(UUID product_code NAMESPACE ${BITMORA_UPGRADE_CODE} NAME "Bitmora ${version} x64 product" TYPE SHA1 UPPER)
+  string(UUID package_code NAMESPACE ${BITMORA_UPGRADE_CODE} NAME "Bitmora ${version} x64 package" TYPE SHA1 UPPER)
+  set(icon ${PROJECT_SOURCE_DIR}/resources/icons/bitmora.ico)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/make_msi.py
+            --wixl ${BITMORA_WIXL} --wxs ${BITMORA_WXS}
+            --exe $<TARGET_FILE:bitmora> --icon ${icon}
+            --version ${version} --upgrade-code ${BITMORA_UPGRADE_CODE}
+            --product-code ${product_code} --package-code ${package_code}
+            ${output}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_msi.py ${BITMORA_WXS} ${icon} bitmora
+    COMMENT "Windows Installer package ${output}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+  set_target_properties(${target} PROPERTIES
+    BITMORA_MSI_FILE ${output}
+    BITMORA_PRODUCT_CODE "{${product_code}}")
+endfunction()

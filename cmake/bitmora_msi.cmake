@@ -10,23 +10,22 @@
 find_program(BITMORA_WIXL NAMES wixl REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# Never to change: it is what makes a later Bitmora replace an earlier one.
-set(BITMORA_UPGRADE_CODE CE1484D9-2589-4994-9047-F427B2350A74)
-set(BITMORA_WXS ${PROJECT_SOURCE_DIR}/dialog/win32/bitmora.wxs)
-
 function(bitmora_add_msi target output version)
-  string(UUID product_code NAMESPACE ${BITMORA_UPGRADE_CODE} NAME "Bitmora ${version} x64 product" TYPE SHA1 UPPER)
-  string(UUID package_code NAMESPACE ${BITMORA_UPGRADE_CODE} NAME "Bitmora ${version} x64 package" TYPE SHA1 UPPER)
+  # Never to change: it is what makes a later Bitmora replace an earlier one.
+  set(upgrade_code CE1484D9-2589-4994-9047-F427B2350A74)
+  set(wxs ${PROJECT_SOURCE_DIR}/dialog/win32/bitmora.wxs)
+  string(UUID product_code NAMESPACE ${upgrade_code} NAME "Bitmora ${version} x64 product" TYPE SHA1 UPPER)
+  string(UUID package_code NAMESPACE ${upgrade_code} NAME "Bitmora ${version} x64 package" TYPE SHA1 UPPER)
   set(icon ${PROJECT_SOURCE_DIR}/resources/icons/bitmora.ico)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/make_msi.py
-            --wixl ${BITMORA_WIXL} --wxs ${BITMORA_WXS}
+            --wixl ${BITMORA_WIXL} --wxs ${wxs}
             --exe $<TARGET_FILE:bitmora> --icon ${icon}
-            --version ${version} --upgrade-code ${BITMORA_UPGRADE_CODE}
+            --version ${version} --upgrade-code ${upgrade_code}
             --product-code ${product_code} --package-code ${package_code}
             ${output}
-    DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_msi.py ${BITMORA_WXS} ${icon} bitmora
+    DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_msi.py ${wxs} ${icon} bitmora
     COMMENT "Windows Installer package ${output}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})

@@ -2,8 +2,8 @@
 # The Windows Installer package in Wine, as a school's administrator meets
 # it: msiexec /i installs Bitmora (the program in Program Files\Bitmora, a
 # Start menu shortcut that starts it, an entry in the installed programs
-# with version, publisher and icon); msiexec /x leaves nothing behind; and
-# an older version is replaced by this one.
+# with version, publisher and icon); msiexec /x leaves nothing behind; an
+# older version is replaced by this one, which an older one cannot replace.
 #
 # Runs in a Wine prefix of its own, made for this run and deleted after it,
 # so that the build's prefix never holds an installed Bitmora.
@@ -55,11 +55,14 @@ reg_key_exists() { wine_quiet reg query "$1" >/dev/null; }
 uninstall_key() { echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1"; }
 product_key() { echo "HKLM\\Software\\Classes\\Installer\\Products\\$(packed_guid "$1")"; }
 
+# msiexec's log, in whichever width of characters it was written.
+read_log() { tr -d '\0\r' <"$1" 2>/dev/null; }
+
 msiexec() {
   local action=$1 package=$2 log=$scratch/msiexec-$3.log
   log "msiexec $action $(basename "$package")"
   wine_quiet msiexec "$action" "$package" /qn /l*v "$(wine_quiet winepath -w "$log")" >/dev/null ||
-    { cat "$log" 2>/dev/null | iconv -f utf-16 -t utf-8 2>/dev/null | tail -n 30; fail "msiexec $action $package failed"; }
+    { read_log "$log" | tail -n 30; fail "msiexec $action $package failed"; }
 }
 
 # Every file of the Windows drive but the ones Windows keeps changing, and
@@ -154,6 +157,17 @@ msiexec /i "$OLDER_MSI" install-older
 expect_installed "$OLDER_VERSION" "$OLDER_PRODUCT_CODE"
 msiexec /i "$MSI" upgrade
 expect_product_gone "$OLDER_PRODUCT_CODE" "$OLDER_VERSION after the upgrade"
+expect_installed "$VERSION" "$PRODUCT_CODE"
+# ... and does not replace a later one.
+log "msiexec /i $(basename "$OLDER_MSI") over $VERSION"
+refusal=$scratch/msiexec-downgrade.log
+if wine_quiet msiexec /i "$OLDER_MSI" /qn /l*v "$(wine_quiet winepath -w "$refusal")" >/dev/null; then
+  fail "$OLDER_VERSION installed over $VERSION"
+fi
+# Refused by the launch condition that the later version's presence sets.
+read_log "$refusal" | grep -q -F "WIX_DOWNGRADE_DETECTED = $PRODUCT_CODE" ||
+  fail "$OLDER_VERSION over $VERSION failed, but not for the later version: $(read_log "$refusal" | tail -n 20)"
+expect_product_gone "$OLDER_PRODUCT_CODE" "$OLDER_VERSION refused"
 expect_installed "$VERSION" "$PRODUCT_CODE"
 msiexec /x "$MSI" uninstall-upgraded
 expect_nothing_left "$PRODUCT_CODE" "msiexec /x after the upgrade"

@@ -167,6 +167,13 @@ var BitmoraPage = (function () {
     root.addEventListener('mousedown', function (event) {
       var target = event.target;
       push('window_pressed');
+      // The second press of a double click on an edit: the program selects
+      // its word around the caret that the first press left.
+      if (event.detail === 2 && isEdit(target) && !target.disabled) {
+        event.preventDefault();
+        push('double_clicked', indexOf(target));
+        return;
+      }
       var takesFocus = (target.tagName === 'INPUT' || target.tagName === 'BUTTON') && !target.disabled &&
           target.dataset.index !== undefined;
       if (takesFocus || target.closest('.bm-radio')) return;
@@ -519,6 +526,12 @@ var BitmoraPage = (function () {
     event.preventDefault();
     push('key_down', key, event.shiftKey, event.ctrlKey, event.altKey);
   }
+
+  // A copy the program makes (Ctrl+C, a cut), as the browser lets a page
+  // write the clipboard while the user's key is fresh.
+  page.copyToClipboard = function (text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(function () {});
+  };
 
   // What the user puts into an edit in place of its selection goes to the
   // program, which decides what the edit takes: typed text, and a paste or a

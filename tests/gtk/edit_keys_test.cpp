@@ -1,4 +1,4 @@
-// The keys that GTK's entry handles itself: a cut, a word deleted, a
+// Keys that GTK's entry would handle itself: a cut, Ctrl+Backspace, a
 // character that a number field refuses. Each reaches the program as one
 // change that the dialog manager made (GTK's own deletion and insertion are
 // held back), and what the program computes from it shows; a refused

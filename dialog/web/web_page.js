@@ -518,7 +518,7 @@ var BitmoraPage = (function () {
   // Every key the program may take goes to it first; the browser acts on
   // it only when the program leaves it.
   function onKeyDown(event) {
-    var key = page.keys.indexOf(event.key);
+    var key = page.keys.indexOf(event.key === ' ' ? 'Space' : event.key);
     if (key < 0 || event.metaKey) return;
     // Whether it takes the key is the program's to say, even the first.
     if (page.startProgram) page.startProgram();

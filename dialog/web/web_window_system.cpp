@@ -116,12 +116,13 @@ struct PageKey {
     Key key;
     const char* name;
 };
-// A letter comes as itself, small or, with Shift, capital.
+// A letter comes as itself, small or, with Shift, capital; the space bar
+// as "Space" (the browser names it " ").
 constexpr PageKey PAGE_KEYS[] = {
     {Key::tab, "Tab"},          {Key::left, "ArrowLeft"}, {Key::right, "ArrowRight"}, {Key::up, "ArrowUp"},
     {Key::down, "ArrowDown"},   {Key::enter, "Enter"},    {Key::escape, "Escape"},    {Key::f4, "F4"},
     {Key::back, "Backspace"},   {Key::delete_key, "Delete"}, {Key::home, "Home"},      {Key::end, "End"},
-    {Key::insert, "Insert"},    {Key::space, " "},        {Key::letter_c, "c"},       {Key::letter_c, "C"},
+    {Key::insert, "Insert"},    {Key::space, "Space"},        {Key::letter_c, "c"},       {Key::letter_c, "C"},
     {Key::letter_v, "v"},       {Key::letter_v, "V"},     {Key::letter_x, "x"},       {Key::letter_x, "X"},
     {Key::letter_z, "z"},       {Key::letter_z, "Z"}};
 

@@ -159,7 +159,11 @@ void FakeToolkit::dispatch(const FakeMessage& message) {
         return;
     }
     const KeyModifiers modifiers{message.shift, message.control, message.kind == FakeMessage::system_key_down};
-    manager().key_down(dialog_->window, key_of(message.key), modifiers);
+    if (manager().key_down(dialog_->window, key_of(message.key), modifiers)) return;
+    // A key that the dialog manager leaves is the focused control's: the
+    // space bar types a blank into an edit.
+    if (message.key == KEY_SPACE && !modifiers.control && !modifiers.alt && dialog_->window->active)
+        if (FakeWindow* edit = focused_edit()) manager().user_edit(edit->control, " ", true);
 }
 
 void FakeToolkit::run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
@@ -224,7 +228,10 @@ void FakeToolkit::type(const std::string& characters) {
     }
 }
 
+// Another program's copy, then the paste into the focused edit.
 void FakeToolkit::paste(const std::string& text) {
+    if (!dialog_) return;
+    set_clipboard_text(text);
     if (FakeWindow* edit = focused_edit()) manager().user_edit(edit->control, text, false);
 }
 

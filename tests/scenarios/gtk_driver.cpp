@@ -71,7 +71,7 @@ void count_and_dispatch(GdkEvent* event, gpointer) {
 // Presses a few milliseconds apart at one point make a double click, or not.
 void single_clicks_only(bool only) {
     g_object_set(gtk_settings_get_default(), "gtk-double-click-distance", only ? 0 : 5, "gtk-double-click-time",
-                 only ? 0 : 400, nullptr);
+                 only ? 1 : 400, nullptr);
 }
 
 void start_gtk() {
@@ -190,11 +190,12 @@ public:
         gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), static_cast<gint>(text.size()));
     }
 
+    // Another program's copy, then Ctrl+V into the focused edit.
     void paste(const std::string& text) override {
+        if (!window_exists()) return;
+        set_clipboard(text);
         GtkWidget* focus = focused_widget();
         if (!focus || !GTK_IS_ENTRY(focus)) return;
-        GtkClipboard* clipboard = gtk_widget_get_clipboard(focus, GDK_SELECTION_CLIPBOARD);
-        gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
         send_key(GDK_KEY_v, GDK_CONTROL_MASK);
         settle();
     }

@@ -299,8 +299,11 @@ public:
     }
 
     void type(const std::string& characters) override {
-        // One key a character; each is handled fully, box included, before the next one comes.
+        // One key a character; each is handled fully, box included, before
+        // the next one comes. A character reaches an edit; buttons take
+        // their keys from press().
         for (std::size_t at = 0; at < characters.size();) {
+            if (!is_edit(control(focused()))) return;
             std::size_t length = 1;
             while (at + length < characters.size() && (static_cast<unsigned char>(characters[at + length]) & 0xC0) == 0x80)
                 ++length;
@@ -313,6 +316,7 @@ public:
 
     void paste(const std::string& text) override {
         // Ctrl+V: the paste event, then the text into the focused edit.
+        system_.copied = ansi_from_utf8(text);
         key_event("keydown", "v", false, false, true);
         browser_paste(text);
         key_event("keyup", "v", false, false, true);
@@ -345,6 +349,9 @@ public:
             const char* name = key_name(key_code, shift);
             if (key_event("keydown", name, shift, false, ctrl)) browser_paste(utf8_from_ansi(system_.copied));
             key_event("keyup", name, shift, false, ctrl);
+        } else if (key_code == KEY_SPACE && !ctrl) {
+            // Unless the page takes it, the space bar types a blank.
+            key(key_name(key_code), shift, false, ctrl, is_edit(control(focused())) ? "type" : nullptr, " ");
         } else {
             key(key_name(key_code, shift), shift, false, ctrl, nullptr, "");
         }

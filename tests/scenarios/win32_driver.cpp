@@ -140,10 +140,11 @@ public:
         }
     }
 
+    // Another program's copy, then the paste into what has the focus.
     void paste(const std::string& text) override {
+        set_clipboard(text);
         HWND focus = GetFocus();
         if (!focus || !main_dialog.window) return;
-        set_clipboard(text);
         SendMessageA(focus, WM_PASTE, 0, 0);
         settle();
     }

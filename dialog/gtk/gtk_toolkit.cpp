@@ -400,6 +400,13 @@ void GtkToolkit::dispatch(GdkEvent* event) {
         pressed->owner->manager->double_clicked(pressed->control, press_caret_);
 }
 
+// The theme draws a button of the "default" style class as the window's default.
+void GtkToolkit::show_default_look(void* control, bool shown) {
+    GtkStyleContext* style = gtk_widget_get_style_context(control_of_native(control)->widget);
+    if (shown) gtk_style_context_add_class(style, GTK_STYLE_CLASS_DEFAULT);
+    else gtk_style_context_remove_class(style, GTK_STYLE_CLASS_DEFAULT);
+}
+
 bool GtkToolkit::clipboard_text(std::string& text) {
     gchar* held = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
     if (!held) return false;

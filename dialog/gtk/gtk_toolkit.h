@@ -56,6 +56,7 @@ public:
     void set_selection(void* control, Selection selection) override;
     void replace_text(void* control, int start, int end, const std::string& text) override;
     void give_focus(void* window, void* control) override;
+    void show_default_look(void* control, bool shown) override;
     bool clipboard_text(std::string& text) override;
     void set_clipboard_text(const std::string& text) override;
     void key_taken(void* window) override;

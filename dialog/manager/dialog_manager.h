@@ -149,6 +149,7 @@ private:
     void press_default(ManagedWindow* window);
     void click_cancel(ManagedWindow* window);
     void move_default_look(ManagedWindow* window, ManagedControl* next);
+    void set_default_look(ManagedControl* button, bool shown);
     // edit_rules.cpp
     bool edit_takes_key(const ManagedControl* edit, Key key, KeyModifiers modifiers) const;
     void edit_key(ManagedControl* edit, Key key, KeyModifiers modifiers);

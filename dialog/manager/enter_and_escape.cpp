@@ -16,8 +16,13 @@ void DialogManager::move_default_look(ManagedWindow* window, ManagedControl* nex
     ManagedControl* standing = window->default_button;
     if (next && !is_push_button(next)) next = standing;
     const bool had_it = next && next->default_look;
-    if (standing && standing->default_look) standing->default_look = false;
-    if (next && !had_it) next->default_look = true;
+    if (standing && standing->default_look) set_default_look(standing, false);
+    if (next && !had_it) set_default_look(next, true);
+}
+
+void DialogManager::set_default_look(ManagedControl* button, bool shown) {
+    button->default_look = shown;
+    toolkit_.show_default_look(button->native, shown);
 }
 
 void DialogManager::press_default(ManagedWindow* window) {

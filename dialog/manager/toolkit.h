@@ -139,6 +139,11 @@ public:
     // the text as the user's edit (the browser, which gives a page the
     // clipboard only in its own paste).
     virtual bool pastes_by_itself() const { return false; }
+    // A push button drawn as the one Enter clicks, or drawn plain again.
+    virtual void show_default_look(void* control, bool shown) {
+        (void)control;
+        (void)shown;
+    }
     // The focus to a control of the window, or to none (null).
     virtual void give_focus(void* window, void* control) = 0;
     // After a key the dialog manager took: the focus is shown from now on.

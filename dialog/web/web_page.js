@@ -473,6 +473,7 @@ var BitmoraPage = (function () {
   }
 
   page.setChecked = function (index, checked) { page.controls[index].checked = checked; };
+  page.showDefault = function (index, shown) { page.controls[index].classList.toggle('bm-default', shown); };
 
   // An edit's selection as the program keeps it: its anchor, then its caret.
   page.selection = function (index) {

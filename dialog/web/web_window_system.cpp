@@ -77,6 +77,7 @@ EM_JS(void, page_replace_text, (int index, int start, int end, const char* text,
     BitmoraPage.replaceText(index, start, end, UTF8ToString(text, length));
 });
 EM_JS(void, page_focus, (int index), { BitmoraPage.focus(index); });
+EM_JS(void, page_show_default, (int index, int shown), { BitmoraPage.showDefault(index, !!shown); });
 EM_JS(void, page_copy_to_clipboard, (const char* text, int length), {
     BitmoraPage.copyToClipboard(UTF8ToString(text, length));
 });
@@ -331,6 +332,8 @@ void WebToolkit::replace_text(void* control, int start, int end, const std::stri
 }
 
 void WebToolkit::give_focus(void*, void* control) { page_focus(control ? index_of(control) : -1); }
+
+void WebToolkit::show_default_look(void* control, bool shown) { page_show_default(index_of(control), shown); }
 
 void WebToolkit::set_clipboard_text(const std::string& text) {
     const std::string shown = utf8_from_ansi(text);

@@ -64,6 +64,7 @@ public:
     void give_focus(void* window, void* control) override;
     // The page writes the clipboard through the browser's; it never reads
     // it: the browser pastes by itself, into its paste event.
+    void show_default_look(void* control, bool shown) override;
     bool clipboard_text(std::string&) override { return false; }
     void set_clipboard_text(const std::string& text) override;
     bool pastes_by_itself() const override { return true; }

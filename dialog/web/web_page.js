@@ -167,11 +167,10 @@ var BitmoraPage = (function () {
     root.addEventListener('mousedown', function (event) {
       var target = event.target;
       push('window_pressed');
-      // The second press of a double click on an edit: the program selects
-      // its word around the caret that the first press left.
+      // The second press of a double click on an edit selects no word of
+      // the browser's: the program selects its own (on dblclick, below).
       if (event.detail === 2 && isEdit(target) && !target.disabled) {
         event.preventDefault();
-        push('double_clicked', indexOf(target));
         return;
       }
       var takesFocus = (target.tagName === 'INPUT' || target.tagName === 'BUTTON') && !target.disabled &&
@@ -193,6 +192,12 @@ var BitmoraPage = (function () {
     // typed or pasted text goes to the program instead (onBeforeInput).
     root.addEventListener('input', function (event) {
       if (isEdit(event.target)) push('edit_changed', indexOf(event.target));
+    });
+    // A double click on an edit: the program selects its word around the
+    // caret that the first press left. It comes once the second press is
+    // released, which would otherwise move a read-only edit's caret.
+    root.addEventListener('dblclick', function (event) {
+      if (isEdit(event.target) && !event.target.disabled) push('double_clicked', indexOf(event.target));
     });
     // A button's or a radio button's click: a press, a tap, or its own key.
     root.addEventListener('click', function (event) {

@@ -485,6 +485,10 @@ private:
         }
         driver_mouse_event("click", detail);
         step();
+        if (detail == 2) {
+            driver_mouse_event("dblclick", detail);
+            step();
+        }
     }
 
     // The browser's paste into the focused edit: the paste event with the

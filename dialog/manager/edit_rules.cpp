@@ -109,7 +109,7 @@ bool DialogManager::edit_takes_key(const ManagedControl* edit, Key key, KeyModif
         case Key::end:
         case Key::back:
         case Key::delete_key: return true;
-        case Key::insert: return modifiers.control || (modifiers.shift && !toolkit_.pastes_by_itself());
+        case Key::insert: return modifiers.shift ? !toolkit_.pastes_by_itself() : modifiers.control;
         case Key::letter_v: return modifiers.control && !toolkit_.pastes_by_itself();
         case Key::letter_c:
         case Key::letter_x:

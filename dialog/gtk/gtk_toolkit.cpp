@@ -61,6 +61,22 @@ Key key_of(guint keyval) {
         case GDK_KEY_BackSpace: return Key::back;
         case GDK_KEY_Delete:
         case GDK_KEY_KP_Delete: return Key::delete_key;
+        case GDK_KEY_Home:
+        case GDK_KEY_KP_Home: return Key::home;
+        case GDK_KEY_End:
+        case GDK_KEY_KP_End: return Key::end;
+        case GDK_KEY_Insert:
+        case GDK_KEY_KP_Insert: return Key::insert;
+        case GDK_KEY_space:
+        case GDK_KEY_KP_Space: return Key::space;
+        case GDK_KEY_c:
+        case GDK_KEY_C: return Key::letter_c;
+        case GDK_KEY_v:
+        case GDK_KEY_V: return Key::letter_v;
+        case GDK_KEY_x:
+        case GDK_KEY_X: return Key::letter_x;
+        case GDK_KEY_z:
+        case GDK_KEY_Z: return Key::letter_z;
         default: return Key::other;
     }
 }
@@ -364,12 +380,44 @@ void GtkToolkit::key_taken(void* window) {
 // A key on a dialog goes to the dialog manager first; GTK has it when the
 // manager did not take it. Once GTK has handled an event, what the user
 // changed in an entry goes to the manager as one change.
+//
+// A double click on an entry: GTK selects a word of its own on the second
+// press; the manager then selects its word around the caret that the
+// first press left, which is the caret as the second press comes.
 void GtkToolkit::dispatch(GdkEvent* event) {
     if (event->type == GDK_KEY_PRESS)
         if (GtkDialogWindow* d = window_of_event(event->key.window))
             if (d->manager->key_down(d->window, key_of(event->key.keyval), modifiers_of(event->key))) return;
+    GtkControl* pressed = nullptr;
+    if (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS) {
+        pressed = control_of_widget(gtk_get_event_widget(event));
+        if (pressed && (!GTK_IS_ENTRY(pressed->widget) || !reports(pressed))) pressed = nullptr;
+    }
+    if (pressed && event->type == GDK_BUTTON_PRESS) press_caret_ = selection(pressed).caret;
     gtk_main_do_event(event);
     hand_on_all_edits();
+    if (pressed && event->type == GDK_2BUTTON_PRESS && pressed->owner->alive)
+        pressed->owner->manager->double_clicked(pressed->control, press_caret_);
+}
+
+// The theme draws a button of the "default" style class as the window's default.
+void GtkToolkit::show_default_look(void* control, bool shown) {
+    GtkStyleContext* style = gtk_widget_get_style_context(control_of_native(control)->widget);
+    if (shown) gtk_style_context_add_class(style, GTK_STYLE_CLASS_DEFAULT);
+    else gtk_style_context_remove_class(style, GTK_STYLE_CLASS_DEFAULT);
+}
+
+bool GtkToolkit::clipboard_text(std::string& text) {
+    gchar* held = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    if (!held) return false;
+    text = ansi_from_utf8(held);
+    g_free(held);
+    return true;
+}
+
+void GtkToolkit::set_clipboard_text(const std::string& text) {
+    const std::string shown = utf8_from_ansi(text);
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), shown.c_str(), static_cast<gint>(shown.size()));
 }
 
 int GtkToolkit::run_message_loop() {

@@ -56,6 +56,9 @@ public:
     void set_selection(void* control, Selection selection) override;
     void replace_text(void* control, int start, int end, const std::string& text) override;
     void give_focus(void* window, void* control) override;
+    void show_default_look(void* control, bool shown) override;
+    bool clipboard_text(std::string& text) override;
+    void set_clipboard_text(const std::string& text) override;
     void key_taken(void* window) override;
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
@@ -84,6 +87,7 @@ private:
     std::map<int, std::string> control_names_;
     bool quit_posted_ = false;
     int quit_code_ = 0;
+    int press_caret_ = 0;  // an entry's caret as the last press on it came
 };
 
 }  // namespace bitmora

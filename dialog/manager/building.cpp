@@ -90,6 +90,9 @@ WindowHandle DialogManager::create_dialog(const DialogTemplate& layout, DialogRe
         control->flags = made.flags;
         control->text = made.text;
         control->rect = made.rect;
+        // The first default push button is the template's; one after it is a plain one.
+        control->default_look = made.flags.default_button && !window->default_button;
+        if (control->default_look) window->default_button = control.get();
         window->controls.push_back(std::move(control));
         plan.controls.push_back(std::move(made));
     }
@@ -154,6 +157,7 @@ void DialogManager::set_window_text(WindowHandle handle, const std::string& text
     ManagedControl* control = control_of(handle);
     if (!control || !control->owner->alive) return;
     control->text = text;
+    if (is_edit(control)) forget_undo(control, toolkit_.edit_text(control->native), text);
     toolkit_.set_text(control->native, text);
     if (is_edit(control)) {
         // An edit reports every text it is given, the same one too, with the caret at its start.

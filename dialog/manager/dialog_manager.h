@@ -9,7 +9,8 @@
 //   arrow_groups.cpp         the arrow keys within a group, radio buttons checked
 //   enter_and_escape.cpp     Enter, Esc, the close box and Alt+F4
 //   focus_and_activation.cpp the focus, saved and given back; activation; boxes
-//   edit_rules.cpp           an edit's caret, digits-only, its limit, replacing a selection
+//   edit_rules.cpp           an edit's caret and words, digits-only, its limit, replacing a
+//                            selection, the clipboard, and its one-step undo
 // The Windows program does not use it: there the real dialog manager works.
 #pragma once
 
@@ -39,8 +40,16 @@ struct ManagedControl : ManagedHandle {
     ControlFlags flags;  // tab_stop and enabled as they are now
     std::string text;    // a control's text (an edit's is in the toolkit)
     bool checked = false;
+    bool default_look = false;  // a push button drawn as the one Enter clicks (it clicks it while focused)
     PixelRect rect;
     void* native = nullptr;
+    // An edit's undo, as the edit control keeps it: where its last change
+    // began, the text that change removed and how many characters it put in.
+    struct Undo {
+        std::string removed;
+        int position = 0;
+        int inserted = 0;
+    } undo;
 };
 
 struct ManagedWindow : ManagedHandle {
@@ -51,7 +60,7 @@ struct ManagedWindow : ManagedHandle {
     std::vector<std::unique_ptr<ManagedControl>> controls;  // in template order
     ManagedControl* focus = nullptr;             // the control with the focus, as the program was told
     ManagedControl* saved_focus = nullptr;       // kept while the dialog is not active
-    ManagedControl* keyboard_default = nullptr;  // a push button that the keyboard moved to
+    ManagedControl* default_button = nullptr;    // the template's default push button
     bool alive = true;
     bool active = false;
     bool close_enabled = true;
@@ -80,6 +89,8 @@ public:
     // system found at the place; for an edit, the caret's new place (or -1
     // when the toolkit places it itself).
     void clicked(ManagedControl* control, int caret = -1);
+    // The second press of a double click on an edit; `caret` as for clicked.
+    void double_clicked(ManagedControl* edit, int caret = -1);
     // A press anywhere on the window, before the control under it acts.
     void window_pressed(ManagedWindow* window);
     // The user replaces an edit's selection with `text` (ANSI): typed
@@ -137,10 +148,21 @@ private:
     // enter_and_escape.cpp
     void press_default(ManagedWindow* window);
     void click_cancel(ManagedWindow* window);
+    void move_default_look(ManagedWindow* window, ManagedControl* next);
+    void set_default_look(ManagedControl* button, bool shown);
     // edit_rules.cpp
+    bool edit_takes_key(const ManagedControl* edit, Key key, KeyModifiers modifiers) const;
+    void edit_key(ManagedControl* edit, Key key, KeyModifiers modifiers);
     void move_caret(ManagedControl* edit, bool backward, bool extend);
+    void move_word(ManagedControl* edit, bool backward, bool extend);
+    void move_to_end(ManagedControl* edit, bool backward, bool extend);
     void erase(ManagedControl* edit, bool backward);
+    void copy_selection(ManagedControl* edit);
+    void cut_selection(ManagedControl* edit);
+    void paste_clipboard(ManagedControl* edit);
+    void undo_change(ManagedControl* edit);
     void replace_selection(ManagedControl* edit, const std::string& text);
+    void forget_undo(ManagedControl* edit, const std::string& old_text, const std::string& new_text);
 
     void notify(ManagedControl* control, Notification code);
     void set_radio_checked(ManagedControl* radio, bool checked);

@@ -1,16 +1,33 @@
-// Enter clicks the push button that the keyboard moved to, else the
-// template's default button; Esc, the close box and Alt+F4 (Close from the
-// window menu, while it is offered) click CANCEL.
+// Enter clicks the focused push button if it has the default look, else
+// the template's default button; Esc, the close box and Alt+F4 (Close from
+// the window menu, while it is offered) click CANCEL.
+//
+// The default look is a push button's own: the keyboard moving the focus
+// onto a push button gives it the look and takes it from the template's
+// default button; moving it anywhere else gives the template's default
+// button the look back. No other button loses it, so one that Tab reached
+// keeps it when the focus leaves, and Enter clicks it when a press brings
+// the focus back.
 #include "dialog/manager/dialog_manager.h"
 
 namespace bitmora {
 
+void DialogManager::move_default_look(ManagedWindow* window, ManagedControl* next) {
+    ManagedControl* standing = window->default_button;
+    if (next && !is_push_button(next)) next = standing;
+    const bool had_it = next && next->default_look;
+    if (standing && standing->default_look) set_default_look(standing, false);
+    if (next && !had_it) set_default_look(next, true);
+}
+
+void DialogManager::set_default_look(ManagedControl* button, bool shown) {
+    button->default_look = shown;
+    toolkit_.show_default_look(button->native, shown);
+}
+
 void DialogManager::press_default(ManagedWindow* window) {
     ManagedControl* focused = window->focus;
-    ManagedControl* target = is_push_button(focused) && focused == window->keyboard_default ? focused : nullptr;
-    if (!target)
-        for (auto& control : window->controls)
-            if (control->flags.default_button) target = control.get();
+    ManagedControl* target = is_push_button(focused) && focused->default_look ? focused : window->default_button;
     if (target && target->flags.enabled) notify(target, Notification::clicked);
 }
 

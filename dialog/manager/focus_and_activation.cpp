@@ -12,19 +12,18 @@ void DialogManager::set_focus(ManagedWindow* window, ManagedControl* control) {
     if (control == window->focus) return;
     ManagedControl* losing = window->focus;
     window->focus = control;
-    window->keyboard_default = nullptr;
     toolkit_.give_focus(window->native, control ? control->native : nullptr);
     if (is_edit(losing)) notify(losing, Notification::kill_focus);
     if (is_edit(control) && window->focus == control) notify(control, Notification::set_focus);
 }
 
 // The keyboard moves the focus: into an edit, its whole text selected
-// first; onto a push button, which becomes the one Enter clicks.
+// first; then the default look moves (enter_and_escape.cpp).
 void DialogManager::focus_for_keyboard(ManagedControl* control) {
     ManagedWindow* window = control->owner;
     if (is_edit(control)) set_selection(control, 0, -1);
     set_focus(window, control);
-    if (is_push_button(control) && window->focus == control) window->keyboard_default = control;
+    move_default_look(window, control);
 }
 
 void DialogManager::focus_moved(ManagedWindow* window, ManagedControl* control) {

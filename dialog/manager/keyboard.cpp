@@ -4,50 +4,47 @@
 
 namespace bitmora {
 
-// Tab and Shift+Tab, the arrows (in an edit: its caret, unless Ctrl or Alt
-// makes them the toolkit's word moves), Enter, Esc, Alt+F4, and Backspace
-// and Delete in an edit. Keys reach the dialog only while it has the
-// activation: while a message box has it, they are the box's.
+// Tab and Shift+Tab, the arrows, Enter, Esc, Alt+F4; in an edit the
+// edit's own keys (edit_rules.cpp); Space on a button, which clicks it
+// (a checked radio button too). Keys reach the dialog only while it has
+// the activation: while a message box has it, they are the box's.
 bool DialogManager::takes_key(const ManagedWindow* window, Key key, KeyModifiers modifiers) const {
     if (!window || !window->alive || !window->active) return false;
-    const bool in_edit = is_edit(window->focus);
+    const ManagedControl* focused = window->focus;
     const bool plain = !modifiers.control && !modifiers.alt;
+    if (is_edit(focused) && edit_takes_key(focused, key, modifiers)) return true;
     switch (key) {
         case Key::f4: return modifiers.alt;
         case Key::tab: return plain;
         case Key::left:
         case Key::right:
         case Key::up:
-        case Key::down: return !in_edit || plain;
+        case Key::down: return !is_edit(focused);
         case Key::escape:
         case Key::enter: return true;
-        case Key::back:
-        case Key::delete_key: return in_edit && plain;
-        case Key::other: break;
+        case Key::space: return plain && (is_push_button(focused) || is_radio(focused));
+        default: return false;
     }
-    return false;
 }
 
 bool DialogManager::key_down(ManagedWindow* window, Key key, KeyModifiers modifiers) {
     if (!takes_key(window, key, modifiers)) return false;
     ManagedControl* focused = window->focus;
-    switch (key) {
-        case Key::f4: close_requested(window); break;
-        case Key::tab: move_focus(window, modifiers.shift); break;
-        case Key::left:
-        case Key::right:
-        case Key::up:
-        case Key::down: {
-            const bool backward = key == Key::left || key == Key::up;
-            if (is_edit(focused)) move_caret(focused, backward, modifiers.shift);
-            else move_in_group(window, backward);
-            break;
+    if (is_edit(focused) && edit_takes_key(focused, key, modifiers)) {
+        edit_key(focused, key, modifiers);
+    } else {
+        switch (key) {
+            case Key::f4: close_requested(window); break;
+            case Key::tab: move_focus(window, modifiers.shift); break;
+            case Key::left:
+            case Key::right:
+            case Key::up:
+            case Key::down: move_in_group(window, key == Key::left || key == Key::up); break;
+            case Key::escape: click_cancel(window); break;
+            case Key::enter: press_default(window); break;
+            case Key::space: clicked(focused); break;
+            default: break;
         }
-        case Key::escape: click_cancel(window); break;
-        case Key::enter: press_default(window); break;
-        case Key::back:
-        case Key::delete_key: erase(focused, key == Key::back); break;
-        case Key::other: break;
     }
     if (window->alive) toolkit_.key_taken(window->native);
     return true;

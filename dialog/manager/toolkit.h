@@ -80,7 +80,11 @@ struct WindowPlan {
 };
 
 // A key in the dialog manager's terms.
-enum class Key { tab, left, right, up, down, enter, escape, f4, back, delete_key, other };
+// Letters stand for the edit's Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z.
+enum class Key {
+    tab, left, right, up, down, home, end, enter, escape, f4, back, delete_key, insert, space,
+    letter_c, letter_v, letter_x, letter_z, other
+};
 struct KeyModifiers {
     bool shift = false;
     bool control = false;
@@ -127,6 +131,19 @@ public:
     virtual void set_selection(void* control, Selection selection) = 0;
     // The edit's characters from `start` to `end` become `text`, the caret after them.
     virtual void replace_text(void* control, int start, int end, const std::string& text) = 0;
+    // The clipboard as the user's other programs share it: its text (false
+    // when it holds none), and a copy put there.
+    virtual bool clipboard_text(std::string& text) = 0;
+    virtual void set_clipboard_text(const std::string& text) = 0;
+    // Whether the window system itself pastes on the paste keys and reports
+    // the text as the user's edit (the browser, which gives a page the
+    // clipboard only in its own paste).
+    virtual bool pastes_by_itself() const { return false; }
+    // A push button drawn as the one Enter clicks, or drawn plain again.
+    virtual void show_default_look(void* control, bool shown) {
+        (void)control;
+        (void)shown;
+    }
     // The focus to a control of the window, or to none (null).
     virtual void give_focus(void* window, void* control) = 0;
     // After a key the dialog manager took: the focus is shown from now on.

@@ -167,6 +167,12 @@ var BitmoraPage = (function () {
     root.addEventListener('mousedown', function (event) {
       var target = event.target;
       push('window_pressed');
+      // The second press of a double click on an edit selects no word of
+      // the browser's: the program selects its own (on dblclick, below).
+      if (event.detail === 2 && isEdit(target) && !target.disabled) {
+        event.preventDefault();
+        return;
+      }
       var takesFocus = (target.tagName === 'INPUT' || target.tagName === 'BUTTON') && !target.disabled &&
           target.dataset.index !== undefined;
       if (takesFocus || target.closest('.bm-radio')) return;
@@ -186,6 +192,12 @@ var BitmoraPage = (function () {
     // typed or pasted text goes to the program instead (onBeforeInput).
     root.addEventListener('input', function (event) {
       if (isEdit(event.target)) push('edit_changed', indexOf(event.target));
+    });
+    // A double click on an edit: the program selects its word around the
+    // caret that the first press left. It comes once the second press is
+    // released, which would otherwise move a read-only edit's caret.
+    root.addEventListener('dblclick', function (event) {
+      if (isEdit(event.target) && !event.target.disabled) push('double_clicked', indexOf(event.target));
     });
     // A button's or a radio button's click: a press, a tap, or its own key.
     root.addEventListener('click', function (event) {
@@ -466,6 +478,7 @@ var BitmoraPage = (function () {
   }
 
   page.setChecked = function (index, checked) { page.controls[index].checked = checked; };
+  page.showDefault = function (index, shown) { page.controls[index].classList.toggle('bm-default', shown); };
 
   // An edit's selection as the program keeps it: its anchor, then its caret.
   page.selection = function (index) {
@@ -511,7 +524,7 @@ var BitmoraPage = (function () {
   // Every key the program may take goes to it first; the browser acts on
   // it only when the program leaves it.
   function onKeyDown(event) {
-    var key = page.keys.indexOf(event.key);
+    var key = page.keys.indexOf(event.key === ' ' ? 'Space' : event.key);
     if (key < 0 || event.metaKey) return;
     // Whether it takes the key is the program's to say, even the first.
     if (page.startProgram) page.startProgram();
@@ -519,6 +532,12 @@ var BitmoraPage = (function () {
     event.preventDefault();
     push('key_down', key, event.shiftKey, event.ctrlKey, event.altKey);
   }
+
+  // A copy the program makes (Ctrl+C, a cut), as the browser lets a page
+  // write the clipboard while the user's key is fresh.
+  page.copyToClipboard = function (text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(function () {});
+  };
 
   // What the user puts into an edit in place of its selection goes to the
   // program, which decides what the edit takes: typed text, and a paste or a

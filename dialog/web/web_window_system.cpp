@@ -18,6 +18,7 @@
 #define BITMORA_PAGE_EVENTS(EVENT) \
     EVENT(key_down)                \
     EVENT(clicked)                 \
+    EVENT(double_clicked)          \
     EVENT(window_pressed)          \
     EVENT(user_edit)               \
     EVENT(edit_changed)            \
@@ -76,6 +77,10 @@ EM_JS(void, page_replace_text, (int index, int start, int end, const char* text,
     BitmoraPage.replaceText(index, start, end, UTF8ToString(text, length));
 });
 EM_JS(void, page_focus, (int index), { BitmoraPage.focus(index); });
+EM_JS(void, page_show_default, (int index, int shown), { BitmoraPage.showDefault(index, !!shown); });
+EM_JS(void, page_copy_to_clipboard, (const char* text, int length), {
+    BitmoraPage.copyToClipboard(UTF8ToString(text, length));
+});
 EM_JS(int, page_take_event, (int* out), {
     var event = BitmoraPage.takeEvent();
     if (!event) return -1;
@@ -112,10 +117,15 @@ struct PageKey {
     Key key;
     const char* name;
 };
-constexpr PageKey PAGE_KEYS[] = {{Key::tab, "Tab"},       {Key::left, "ArrowLeft"},    {Key::right, "ArrowRight"},
-                                 {Key::up, "ArrowUp"},    {Key::down, "ArrowDown"},    {Key::enter, "Enter"},
-                                 {Key::escape, "Escape"}, {Key::f4, "F4"},             {Key::back, "Backspace"},
-                                 {Key::delete_key, "Delete"}};
+// A letter comes as itself, small or, with Shift, capital; the space bar
+// as "Space" (the browser names it " ").
+constexpr PageKey PAGE_KEYS[] = {
+    {Key::tab, "Tab"},          {Key::left, "ArrowLeft"}, {Key::right, "ArrowRight"}, {Key::up, "ArrowUp"},
+    {Key::down, "ArrowDown"},   {Key::enter, "Enter"},    {Key::escape, "Escape"},    {Key::f4, "F4"},
+    {Key::back, "Backspace"},   {Key::delete_key, "Delete"}, {Key::home, "Home"},      {Key::end, "End"},
+    {Key::insert, "Insert"},    {Key::space, "Space"},        {Key::letter_c, "c"},       {Key::letter_c, "C"},
+    {Key::letter_v, "v"},       {Key::letter_v, "V"},     {Key::letter_x, "x"},       {Key::letter_x, "X"},
+    {Key::letter_z, "z"},       {Key::letter_z, "Z"}};
 
 Key page_key(int at) {
     return at >= 0 && at < static_cast<int>(std::size(PAGE_KEYS)) ? PAGE_KEYS[at].key : Key::other;
@@ -323,6 +333,13 @@ void WebToolkit::replace_text(void* control, int start, int end, const std::stri
 
 void WebToolkit::give_focus(void*, void* control) { page_focus(control ? index_of(control) : -1); }
 
+void WebToolkit::show_default_look(void* control, bool shown) { page_show_default(index_of(control), shown); }
+
+void WebToolkit::set_clipboard_text(const std::string& text) {
+    const std::string shown = utf8_from_ansi(text);
+    page_copy_to_clipboard(shown.data(), byte_count(shown));
+}
+
 // Events
 
 bool WebToolkit::dispatch_next() {
@@ -345,6 +362,9 @@ bool WebToolkit::dispatch_next() {
             break;
         case PageEventKind::clicked:
             if (control) manager().clicked(control);
+            break;
+        case PageEventKind::double_clicked:
+            if (control) manager().double_clicked(control);
             break;
         case PageEventKind::window_pressed: manager().window_pressed(window); break;
         case PageEventKind::user_edit:

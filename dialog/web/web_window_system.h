@@ -62,6 +62,12 @@ public:
     void set_selection(void* control, Selection selection) override;
     void replace_text(void* control, int start, int end, const std::string& text) override;
     void give_focus(void* window, void* control) override;
+    // The page writes the clipboard through the browser's; it never reads
+    // it: the browser pastes by itself, into its paste event.
+    void show_default_look(void* control, bool shown) override;
+    bool clipboard_text(std::string&) override { return false; }
+    void set_clipboard_text(const std::string& text) override;
+    bool pastes_by_itself() const override { return true; }
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
     void post_quit(int code) override;

@@ -24,6 +24,14 @@ Key key_of(int virtual_key) {
         case KEY_F4: return Key::f4;
         case KEY_BACK: return Key::back;
         case KEY_DELETE: return Key::delete_key;
+        case KEY_HOME: return Key::home;
+        case KEY_END: return Key::end;
+        case KEY_INSERT: return Key::insert;
+        case KEY_SPACE: return Key::space;
+        case KEY_C: return Key::letter_c;
+        case KEY_V: return Key::letter_v;
+        case KEY_X: return Key::letter_x;
+        case KEY_Z: return Key::letter_z;
         default: return Key::other;
     }
 }
@@ -130,8 +138,8 @@ void FakeToolkit::post_quit(int code) {
     queue_.push_back(FakeMessage{});
 }
 
-void FakeToolkit::post_key(int key, bool shift, bool alt) {
-    queue_.push_back({alt ? FakeMessage::system_key_down : FakeMessage::key_down, key, shift});
+void FakeToolkit::post_key(int key, bool shift, bool alt, bool control) {
+    queue_.push_back({alt ? FakeMessage::system_key_down : FakeMessage::key_down, key, shift, control});
 }
 
 void FakeToolkit::pump() {
@@ -150,8 +158,12 @@ void FakeToolkit::dispatch(const FakeMessage& message) {
         manager().close_requested(dialog_->window);
         return;
     }
-    const KeyModifiers modifiers{message.shift, false, message.kind == FakeMessage::system_key_down};
-    manager().key_down(dialog_->window, key_of(message.key), modifiers);
+    const KeyModifiers modifiers{message.shift, message.control, message.kind == FakeMessage::system_key_down};
+    if (manager().key_down(dialog_->window, key_of(message.key), modifiers)) return;
+    // A key that the dialog manager leaves is the focused control's: the
+    // space bar types a blank into an edit.
+    if (message.key == KEY_SPACE && !modifiers.control && !modifiers.alt && dialog_->window->active)
+        if (FakeWindow* edit = focused_edit()) manager().user_edit(edit->control, " ", true);
 }
 
 void FakeToolkit::run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
@@ -216,13 +228,32 @@ void FakeToolkit::type(const std::string& characters) {
     }
 }
 
+// Another program's copy, then the paste into the focused edit.
 void FakeToolkit::paste(const std::string& text) {
+    if (!dialog_) return;
+    set_clipboard_text(text);
     if (FakeWindow* edit = focused_edit()) manager().user_edit(edit->control, text, false);
 }
 
-void FakeToolkit::press(int key, bool shift) {
-    post_key(key, shift, false);
+void FakeToolkit::press(int key, bool shift, bool control) {
+    post_key(key, shift, false, control);
     pump();
+}
+
+void FakeToolkit::double_click(int id, int caret) {
+    click_at(id, caret);
+    FakeWindow* edit = find(id);
+    if (edit && edit->type == ControlType::edit) manager().double_clicked(edit->control);
+}
+
+bool FakeToolkit::clipboard_text(std::string& text) {
+    if (clipboard_holds_text) text = clipboard;
+    return clipboard_holds_text;
+}
+
+void FakeToolkit::set_clipboard_text(const std::string& text) {
+    clipboard = text;
+    clipboard_holds_text = true;
 }
 
 void FakeToolkit::press_alt_f4() {
@@ -232,7 +263,7 @@ void FakeToolkit::press_alt_f4() {
 
 void FakeToolkit::click_close_box() {
     // The close box posts its request, as the caption's button does.
-    if (dialog_) queue_.push_back({FakeMessage::close_request, 0, false});
+    if (dialog_) queue_.push_back({FakeMessage::close_request, 0, false, false});
 }
 
 // The dialog manager's side of the fake

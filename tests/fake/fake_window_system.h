@@ -23,6 +23,7 @@ struct FakeMessage {
     enum Kind { quit, key_down, system_key_down, close_request } kind = quit;
     int key = 0;
     bool shift = false;
+    bool control = false;
 };
 
 // The dialog (its rectangle is the client area on the screen) or a control
@@ -74,11 +75,15 @@ public:
     void click_at(int id, int caret);          // click into an edit at a character position
     void type(const std::string& characters);  // each character typed into the focused control
     void paste(const std::string& text);       // into the focused control, one change
-    void press(int key, bool shift = false);   // a key (Tab, arrows, Enter, ...) through the program's loop
+    void press(int key, bool shift = false, bool control = false);  // a key through the program's loop
+    void double_click(int id, int caret);      // two presses into an edit, at a character position
+    // The clipboard the fake shares with the test, as another program would.
+    bool clipboard_holds_text = false;
+    std::string clipboard;
     void press_alt_f4();
     void click_close_box();  // queued for the program's loop
     // Queues a key for the program's own message loop (run_message_loop).
-    void post_key(int key, bool shift = false, bool alt = false);
+    void post_key(int key, bool shift = false, bool alt = false, bool control = false);
     // Hands every queued message to the program as its loop would.
     void pump();
 
@@ -104,6 +109,8 @@ public:
     void set_selection(void* control, Selection selection) override;
     void replace_text(void* control, int start, int end, const std::string& text) override;
     void give_focus(void*, void*) override {}
+    bool clipboard_text(std::string& text) override;
+    void set_clipboard_text(const std::string& text) override;
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
     void post_quit(int code) override;

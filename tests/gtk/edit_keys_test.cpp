@@ -1,4 +1,4 @@
-// The keys that GTK's entry handles itself: a cut, a word deleted, a
+// Keys that GTK's entry would handle itself: a cut, Ctrl+Backspace, a
 // character that a number field refuses. Each reaches the program as one
 // change that the dialog manager made (GTK's own deletion and insertion are
 // held back), and what the program computes from it shows; a refused
@@ -112,8 +112,11 @@ TEST_P(GtkEditKeyTest, ReachesTheProgramAsOneChange) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, GtkEditKeyTest,
     ::testing::Values(EditKey{"CutSelection", IDC_VALUE, "-128", 3, 4, GDK_KEY_x, GDK_CONTROL_MASK, "-12", 3, 3, "11110100"},
-                      EditKey{"CtrlBackspaceDeletesTheWordsStart", IDC_VALUE, "-128", 3, 3, GDK_KEY_BackSpace,
-                              GDK_CONTROL_MASK, "-8", 1, 1, "11111000"},
+                      // As in the Windows program's edit, not GTK's entry, which deletes a word.
+                      EditKey{"CtrlBackspaceChangesNothing", IDC_VALUE, "-128", 3, 3, GDK_KEY_BackSpace,
+                              GDK_CONTROL_MASK, "-128", 3, 3, "10000000"},
+                      EditKey{"ShiftDeleteCutsTheSelection", IDC_VALUE, "-128", 1, 3, GDK_KEY_Delete, GDK_SHIFT_MASK,
+                              "-8", 1, 1, "11111000"},
                       EditKey{"LetterRefusedKeepsTheSelection", IDC_FIELD_7_0, "101", 2, 0, GDK_KEY_x, 0, "101", 2, 0,
                               "101"}),
     [](const ::testing::TestParamInfo<EditKey>& info) { return std::string(info.param.name); });

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "dialog/window_system.h"
 
@@ -16,11 +17,19 @@ constexpr int KEY_BACK = 0x08;
 constexpr int KEY_TAB = 0x09;
 constexpr int KEY_RETURN = 0x0D;
 constexpr int KEY_ESCAPE = 0x1B;
+constexpr int KEY_SPACE = 0x20;
+constexpr int KEY_END = 0x23;
+constexpr int KEY_HOME = 0x24;
 constexpr int KEY_LEFT = 0x25;
 constexpr int KEY_UP = 0x26;
 constexpr int KEY_RIGHT = 0x27;
 constexpr int KEY_DOWN = 0x28;
+constexpr int KEY_INSERT = 0x2D;
 constexpr int KEY_DELETE = 0x2E;
+constexpr int KEY_C = 'C';
+constexpr int KEY_V = 'V';
+constexpr int KEY_X = 'X';
+constexpr int KEY_Z = 'Z';
 constexpr int KEY_F4 = 0x73;
 
 struct BoxSeen {
@@ -61,22 +70,31 @@ public:
     virtual void click(int id) = 0;                  // on a button, or into an edit at its end
     virtual void click_at(int id, int caret) = 0;    // into an edit before character `caret`
     virtual void select(int id, int start, int end) = 0;  // drag over characters of the focused edit
+    // Two presses in quick succession into an edit, the first before character `caret`.
+    virtual void double_click(int id, int caret) = 0;
     virtual void type(const std::string& characters) = 0;  // keyboard input to the focused control
     virtual void paste(const std::string& text) = 0;       // the clipboard into the focused edit
     // Replaces an edit's text from outside the keyboard, as an assistive
     // technology or an automation tool does; the focus stays where it is.
     virtual void write_text(int id, const std::string& text) = 0;
-    virtual void press(int key, bool shift = false) = 0;   // a key through the message loop
+    // A key through the message loop, Shift and Ctrl held as asked.
+    virtual void press(int key, bool shift = false, bool control = false) = 0;
     virtual void post_key(int key) = 0;              // a key queued for run_loop
     virtual void alt_f4() = 0;                       // queued for run_loop
     virtual void close_box() = 0;                    // the caption's close box, queued for run_loop
     virtual int run_loop() = 0;                      // the program's message loop until it ends
+
+    // The clipboard as another program reads it and fills it.
+    virtual std::string clipboard() = 0;
+    virtual void set_clipboard(const std::string& text) = 0;
 
     // What the window shows.
     virtual std::string text(int id) = 0;  // id 0: the caption
     virtual bool enabled(int id) = 0;
     virtual bool checked(int id) = 0;
     virtual bool tab_stop(int id) = 0;
+    // An edit's selection, its lower end first (the caret twice when nothing is selected).
+    virtual std::pair<int, int> selected(int id) = 0;
     virtual bool has_image(int id) = 0;
     virtual int focused() = 0;  // the focused control's id, 0 for none
     virtual bool window_exists() = 0;

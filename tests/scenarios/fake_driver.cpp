@@ -1,4 +1,6 @@
 // The driver over the fake windowing system.
+#include <algorithm>
+
 #include "app/bitmora_app.h"
 #include "dialog/ansi_text.h"
 #include "app/program_state.h"
@@ -33,7 +35,10 @@ public:
     void write_text(int id, const std::string& text) override {
         if (WindowHandle control = fake_.handle(id)) fake_.set_window_text(control, ansi_from_utf8(text));
     }
-    void press(int key, bool shift) override { fake_.press(key, shift); }
+    void press(int key, bool shift, bool control) override { fake_.press(key, shift, control); }
+    void double_click(int id, int caret) override { fake_.double_click(id, caret); }
+    std::string clipboard() override { return fake_.clipboard_holds_text ? utf8_from_ansi(fake_.clipboard) : ""; }
+    void set_clipboard(const std::string& text) override { fake_.set_clipboard_text(ansi_from_utf8(text)); }
     void post_key(int key) override { fake_.post_key(key); }
     void alt_f4() override { fake_.post_key(KEY_F4, false, true); }
     void close_box() override { fake_.click_close_box(); }
@@ -46,6 +51,11 @@ public:
     bool enabled(int id) override { return fake_.find(id) && fake_.find(id)->enabled; }
     bool checked(int id) override { return fake_.find(id) && fake_.find(id)->checked; }
     bool tab_stop(int id) override { return fake_.tab_stop(id); }
+    std::pair<int, int> selected(int id) override {
+        FakeWindow* edit = fake_.find(id);
+        if (!edit) return {-1, -1};
+        return {std::min(edit->selection.anchor, edit->selection.caret), std::max(edit->selection.anchor, edit->selection.caret)};
+    }
     bool has_image(int id) override { return fake_.find(id) && fake_.find(id)->image; }
     int focused() override { return fake_.focused_id(); }
     bool window_exists() override { return fake_.dialog_window() != nullptr; }

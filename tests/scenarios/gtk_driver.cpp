@@ -68,6 +68,12 @@ void count_and_dispatch(GdkEvent* event, gpointer) {
     else gtk_main_do_event(event);
 }
 
+// Presses a few milliseconds apart at one point make a double click, or not.
+void single_clicks_only(bool only) {
+    g_object_set(gtk_settings_get_default(), "gtk-double-click-distance", only ? 0 : 5, "gtk-double-click-time",
+                 only ? 1 : 400, nullptr);
+}
+
 void start_gtk() {
     static const bool started = [] {
         if (!gtk_init_check(nullptr, nullptr)) {
@@ -77,7 +83,7 @@ void start_gtk() {
         // Every press of the driver is a click of its own, never part of a
         // double click, as on the other sides: presses a few milliseconds
         // apart at one point would otherwise select a word of an edit.
-        g_object_set(gtk_settings_get_default(), "gtk-double-click-distance", 0, nullptr);
+        single_clicks_only(true);
         return true;
     }();
     (void)started;
@@ -96,6 +102,14 @@ guint keyval_of(int key, bool shift) {
         case KEY_DOWN: return GDK_KEY_Down;
         case KEY_DELETE: return GDK_KEY_Delete;
         case KEY_F4: return GDK_KEY_F4;
+        case KEY_SPACE: return GDK_KEY_space;
+        case KEY_HOME: return GDK_KEY_Home;
+        case KEY_END: return GDK_KEY_End;
+        case KEY_INSERT: return GDK_KEY_Insert;
+        case KEY_C: return shift ? GDK_KEY_C : GDK_KEY_c;
+        case KEY_V: return shift ? GDK_KEY_V : GDK_KEY_v;
+        case KEY_X: return shift ? GDK_KEY_X : GDK_KEY_x;
+        case KEY_Z: return shift ? GDK_KEY_Z : GDK_KEY_z;
         default: return GDK_KEY_VoidSymbol;
     }
 }
@@ -154,11 +168,34 @@ public:
         }
     }
 
+    void double_click(int id, int caret) override {
+        WindowHandle control = control_of(id);
+        if (!control) return;
+        const PressPoint point = point_of(control, caret);
+        single_clicks_only(false);
+        press_at(point);
+        press_at(point);
+        single_clicks_only(true);
+        settle();
+    }
+
+    std::string clipboard() override {
+        gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+        std::string held = text ? text : "";
+        g_free(text);
+        return held;
+    }
+
+    void set_clipboard(const std::string& text) override {
+        gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), static_cast<gint>(text.size()));
+    }
+
+    // Another program's copy, then Ctrl+V into the focused edit.
     void paste(const std::string& text) override {
+        if (!window_exists()) return;
+        set_clipboard(text);
         GtkWidget* focus = focused_widget();
         if (!focus || !GTK_IS_ENTRY(focus)) return;
-        GtkClipboard* clipboard = gtk_widget_get_clipboard(focus, GDK_SELECTION_CLIPBOARD);
-        gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<gint>(text.size()));
         send_key(GDK_KEY_v, GDK_CONTROL_MASK);
         settle();
     }
@@ -168,9 +205,10 @@ public:
         settle();
     }
 
-    void press(int key, bool shift) override {
+    void press(int key, bool shift, bool control) override {
         // While a box has the activation the key is the box's, not the dialog's.
-        if (dialog_active()) send_key(keyval_of(key, shift), shift ? GDK_SHIFT_MASK : 0);
+        const guint state = (shift ? GDK_SHIFT_MASK : 0) | (control ? GDK_CONTROL_MASK : 0);
+        if (dialog_active()) send_key(keyval_of(key, shift), state);
         settle();
     }
 
@@ -220,6 +258,14 @@ public:
     bool has_image(int id) override {
         WindowHandle control = control_of(id);
         return control && GtkToolkit::has_image(control);
+    }
+    std::pair<int, int> selected(int id) override {
+        WindowHandle control = control_of(id);
+        if (!control || !GTK_IS_ENTRY(GtkToolkit::widget(control))) return {-1, -1};
+        gint start = 0, end = 0;
+        if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(GtkToolkit::widget(control)), &start, &end))
+            start = end = gtk_editable_get_position(GTK_EDITABLE(GtkToolkit::widget(control)));
+        return {start, end};
     }
     int focused() override {
         if (!window_exists()) return 0;

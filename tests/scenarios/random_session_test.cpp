@@ -2,7 +2,9 @@
 // nobody wrote by hand (any character typed, letters beyond ASCII among
 // them, deleting, pasting texts of up to 30,000 characters or a field's own
 // text over itself, every button clicked, the focus moved by mouse, Tab and
-// arrows, every box answered, the program ended while a box is open), with
+// arrows, the edit's keys (Home, End, Shift selections, Ctrl+arrows, the
+// clipboard's keys, undo) and double clicks, Space and Enter on buttons,
+// every box answered, the program ended while a box is open), with
 // the program's invariants checked
 // after every action. In the Windows, GTK and web builds the same seed,
 // shorter, runs against the fake and then in the real window system (Wine's
@@ -49,10 +51,11 @@ const int EDIT_IDS[] = {IDC_VALUE, IDC_FIELD_15_8, IDC_FIELD_7_0, IDC_FIELD_31_1
                         IDC_LANGUAGE_CODE};
 
 struct Action {
-    enum Kind { type, paste, paste_same, key, shift_key, click, click_at, select, close_window } kind;
+    enum Kind { type, paste, paste_same, key, shift_key, chord, click, click_at, double_click, select, close_window } kind;
     int id = 0;  // the control, or the key
     std::string text;
     int first = 0, second = 0;
+    bool shift = false, control = false;  // held with a chord's key
     bool in_box = false;  // done while a message box is open, if one is
 };
 
@@ -70,6 +73,10 @@ std::string describe(const Action& a) {
         case Action::close_window: out << "the close box"; break;
         case Action::key: out << "key 0x" << std::hex << a.id; break;
         case Action::shift_key: out << "shift+key 0x" << std::hex << a.id; break;
+        case Action::chord:
+            out << (a.control ? "ctrl+" : "") << (a.shift ? "shift+" : "") << "key 0x" << std::hex << a.id;
+            break;
+        case Action::double_click: out << "double click " << a.id << " at " << a.first; break;
         case Action::click: out << "click " << a.id; break;
         case Action::click_at: out << "click " << a.id << " at " << a.first; break;
         case Action::select: out << "select " << a.first << ".." << a.second << " in the focused edit"; break;
@@ -138,19 +145,61 @@ std::vector<Action> random_actions(std::uint32_t seed, int count) {
             a.id = random() % 2 ? KEY_RETURN : KEY_ESCAPE;
             actions.push_back(a);
             continue;
-        } else if (roll < 84) {
+        } else if (roll < 76) {
             a.kind = Action::click;
             a.id = CONTROL_IDS[random() % std::size(CONTROL_IDS)];
             // Exit and CANCEL end the program; the session starts it again,
             // but most of their clicks are left out so sessions run long.
             if ((a.id == IDC_EXIT || a.id == IDC_CANCEL) && random() % 4 != 0) continue;
+        } else if (roll < 84) {
+            // The keys of a button and of an edit besides its characters,
+            // while the dialog has the keyboard (a box's are the box's).
+            a.kind = Action::chord;
+            const int arrows[] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN};
+            const int clipboard[] = {KEY_C, KEY_X, KEY_V, KEY_Z};
+            switch (random() % 16) {
+                case 0:
+                case 1: a.id = KEY_SPACE; break;
+                case 2:
+                case 3:
+                    a.id = random() % 2 ? KEY_HOME : KEY_END;
+                    a.shift = random() % 2 != 0;
+                    break;
+                case 4:
+                case 5:
+                    a.id = arrows[random() % 4];
+                    a.shift = true;
+                    break;
+                case 6:
+                case 7:
+                    a.id = random() % 2 ? KEY_LEFT : KEY_RIGHT;
+                    a.control = true;
+                    a.shift = random() % 3 == 0;
+                    break;
+                case 8:
+                case 9: a.id = KEY_Z, a.control = true; break;
+                case 10:
+                case 11:
+                case 12: a.id = clipboard[random() % 3], a.control = true; break;
+                case 13: a.id = KEY_DELETE, a.shift = true; break;
+                case 14: a.id = KEY_INSERT, a.shift = true; break;
+                default: a.id = KEY_INSERT, a.control = true; break;
+            }
+            actions.push_back(a);
+            continue;
         } else if (roll < 85) {
             a.kind = Action::close_window;
             if (random() % 2 != 0) continue;
-        } else if (roll < 94) {
+        } else if (roll < 91) {
             a.kind = Action::click_at;
             a.id = EDIT_IDS[random() % std::size(EDIT_IDS)];
             a.first = static_cast<int>(random() % 36);
+        } else if (roll < 94) {
+            a.kind = Action::double_click;
+            a.id = EDIT_IDS[random() % std::size(EDIT_IDS)];
+            a.first = static_cast<int>(random() % 20);
+            actions.push_back(a);
+            continue;
         } else {
             a.kind = Action::select;
             a.first = static_cast<int>(random() % 36);
@@ -202,7 +251,10 @@ public:
 
     bool start() {
         reset_program_state();
-        return driver_.start(ShowState::normal);
+        const bool started = driver_.start(ShowState::normal);
+        // Every side starts with the same clipboard: an empty text.
+        if (started) driver_.set_clipboard("");
+        return started;
     }
 
     // Runs the actions; the first broken invariant, or "". A program that
@@ -275,6 +327,15 @@ private:
                 break;
             case Action::key: driver_.press(a.id, false); break;
             case Action::shift_key: driver_.press(a.id, true); break;
+            case Action::chord: {
+                // Ctrl+V and Shift+Insert paste: the edit holds the clipboard meanwhile.
+                const bool pastes = (a.id == KEY_V && a.control) || (a.id == KEY_INSERT && a.shift);
+                pasting_ += pastes;
+                driver_.press(a.id, a.shift, a.control);
+                pasting_ -= pastes;
+                break;
+            }
+            case Action::double_click: driver_.double_click(a.id, a.first); break;
             case Action::click: driver_.click(a.id); break;
             case Action::click_at: driver_.click_at(a.id, a.first); break;
             case Action::select:
@@ -353,7 +414,8 @@ std::string Session::broken_invariant(const Action& action, const Snapshot& befo
         return "the focused bit field shows " + value_of_bits + ", the value field \"" + text(IDC_VALUE) + "\"";
     // A valid decimal text that the user just changed shows its bits.
     const bool typed_value = before.exists && before.focus == IDC_VALUE && after.focus == IDC_VALUE &&
-                             (action.kind == Action::type || action.kind == Action::paste || action.kind == Action::key) &&
+                             (action.kind == Action::type || action.kind == Action::paste || action.kind == Action::key ||
+                              action.kind == Action::chord) &&
                              before.texts[static_cast<std::size_t>(index_of(IDC_VALUE))] != text(IDC_VALUE);
     if (typed_value && after.boxes.empty()) {
         bool valid = false;

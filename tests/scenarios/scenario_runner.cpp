@@ -67,8 +67,9 @@ private:
             case Step::type: driver_.type(step.text); break;
             case Step::paste: driver_.paste(step.text); break;
             case Step::write: driver_.write_text(step.id, step.text); break;
-            case Step::press: driver_.press(step.first); break;
-            case Step::shift_press: driver_.press(step.first, true); break;
+            case Step::double_click: driver_.double_click(step.id, step.first); break;
+            case Step::press: driver_.press(step.first, step.shift, step.control); break;
+            case Step::copy_outside: driver_.set_clipboard(step.text); break;
             case Step::close_window: driver_.close_box(); break;
             case Step::expect_text: {
                 std::string shown = driver_.text(step.id);
@@ -98,6 +99,19 @@ private:
                 if (driver_.tab_stop(step.id) != (step.first != 0))
                     fail("control " + std::to_string(step.id) + (step.first ? " has no tab stop" : " has a tab stop"));
                 break;
+            case Step::expect_selection: {
+                const std::pair<int, int> at = driver_.selected(step.id);
+                if (at.first != step.first || at.second != step.second)
+                    fail("control " + std::to_string(step.id) + " has " + std::to_string(at.first) + ".." +
+                         std::to_string(at.second) + " selected, expected " + std::to_string(step.first) + ".." +
+                         std::to_string(step.second));
+                break;
+            }
+            case Step::expect_clipboard: {
+                const std::string held = driver_.clipboard();
+                if (held != step.text) fail("the clipboard holds " + visible(held) + ", expected " + visible(step.text));
+                break;
+            }
             case Step::expect_box: {
                 if (next_box_ >= boxes_.size()) {
                     fail("expected the message box " + visible(step.text) + ", none opened");

@@ -106,11 +106,11 @@ EM_JS(void, driver_hit, (), {
 });
 // One event of the press to the element hit; false if a listener cancelled
 // it. The browser sends no click to a disabled form control.
-EM_JS(int, driver_mouse_event, (const char* type), {
+EM_JS(int, driver_mouse_event, (const char* type, int detail), {
     var target = bitmoraDriver.target, point = bitmoraDriver.point, name = UTF8ToString(type);
     if (!target || (name === 'click' && target.closest('button:disabled, input:disabled'))) return 0;
     var options = {bubbles: true, cancelable: true, composed: true, view: window, clientX: point.x, clientY: point.y,
-                   screenX: point.x, screenY: point.y, button: 0, buttons: /down$/.test(name) ? 1 : 0, detail: 1};
+                   screenX: point.x, screenY: point.y, button: 0, buttons: /down$/.test(name) ? 1 : 0, detail: detail};
     var event = /^pointer/.test(name)
         ? new PointerEvent(name, Object.assign(options, {pointerId: 1, pointerType: 'mouse', isPrimary: true}))
         : new MouseEvent(name, options);
@@ -178,6 +178,11 @@ EM_JS(int, driver_enabled, (int index), {
     return element.disabled || (element.closest('.bm-control') || element).classList.contains('bm-disabled') ? 0 : 1;
 });
 EM_JS(int, driver_checked, (int index), { return BitmoraPage.controls[index].checked ? 1 : 0; });
+EM_JS(void, driver_selected, (int index, int* out), {
+    var edit = BitmoraPage.controls[index];
+    HEAP32[out >> 2] = edit.selectionStart;
+    HEAP32[(out >> 2) + 1] = edit.selectionEnd;
+});
 // The control that has the browser's focus, by its index; -1 for none.
 EM_JS(int, driver_focused, (), {
     var active = document.activeElement, root = BitmoraPage.root;
@@ -244,6 +249,14 @@ public:
     // either its OK pressed, or left for the program's end to close.
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
 
+    // What the page hands the browser's clipboard, kept for the test: the
+    // test's thread cannot wait for the browser to read it back.
+    void set_clipboard_text(const std::string& text) override {
+        copied = text;
+        WebToolkit::set_clipboard_text(text);
+    }
+    std::string copied;  // ANSI
+
     // The program's loop over what is queued; it never waits in a test.
     int run_message_loop() override {
         for (int i = 0; i < PUMP_LIMIT; ++i) {
@@ -286,8 +299,11 @@ public:
     }
 
     void type(const std::string& characters) override {
-        // One key a character; each is handled fully, box included, before the next one comes.
+        // One key a character; each is handled fully, box included, before
+        // the next one comes. A character reaches an edit; buttons take
+        // their keys from press().
         for (std::size_t at = 0; at < characters.size();) {
+            if (!is_edit(control(focused()))) return;
             std::size_t length = 1;
             while (at + length < characters.size() && (static_cast<unsigned char>(characters[at + length]) & 0xC0) == 0x80)
                 ++length;
@@ -300,14 +316,20 @@ public:
 
     void paste(const std::string& text) override {
         // Ctrl+V: the paste event, then the text into the focused edit.
+        system_.copied = ansi_from_utf8(text);
         key_event("keydown", "v", false, false, true);
-        if (driver_paste_event(text.data(), static_cast<int>(text.size()))) {
-            settle();
-            driver_insert(text.data(), static_cast<int>(text.size()), "paste");
-        }
-        settle();
+        browser_paste(text);
         key_event("keyup", "v", false, false, true);
     }
+
+    void double_click(int id, int caret) override {
+        if (!is_edit(control(id))) return;
+        click_at(id, caret);
+        if (aim(selector_of(id), caret < 0 ? END_OF_TEXT : caret)) mouse_press(true, 2);
+    }
+
+    std::string clipboard() override { return utf8_from_ansi(system_.copied); }
+    void set_clipboard(const std::string& text) override { system_.copied = ansi_from_utf8(text); }
 
     // As an assistive technology or an automation tool: the text replaced
     // in the edit, the focus left where it is.
@@ -317,10 +339,22 @@ public:
         settle();
     }
 
-    void press(int key_code, bool shift) override {
-        if (key_code == KEY_BACK) key("Backspace", shift, false, false, "back", "");
-        else if (key_code == KEY_DELETE) key("Delete", shift, false, false, "forward", "");
-        else key(key_name(key_code), shift, false, false, nullptr, "");
+    void press(int key_code, bool shift, bool ctrl) override {
+        if (key_code == KEY_BACK) {
+            key("Backspace", shift, false, ctrl, "back", "");
+        } else if (key_code == KEY_DELETE) {
+            key("Delete", shift, false, ctrl, "forward", "");
+        } else if ((key_code == KEY_V && ctrl) || (key_code == KEY_INSERT && shift && !ctrl)) {
+            // The browser's own paste, unless the page took the key.
+            const char* name = key_name(key_code, shift);
+            if (key_event("keydown", name, shift, false, ctrl)) browser_paste(utf8_from_ansi(system_.copied));
+            key_event("keyup", name, shift, false, ctrl);
+        } else if (key_code == KEY_SPACE && !ctrl) {
+            // Unless the page takes it, the space bar types a blank.
+            key(key_name(key_code), shift, false, ctrl, is_edit(control(focused())) ? "type" : nullptr, " ");
+        } else {
+            key(key_name(key_code, shift), shift, false, ctrl, nullptr, "");
+        }
     }
 
     // Keys and the close box queued for run_loop: the events reach the page,
@@ -348,6 +382,12 @@ public:
     }
     bool tab_stop(int id) override { return control(id) && control(id)->flags.tab_stop; }
     bool has_image(int id) override { return index_of(id) >= 0 && driver_has_image(index_of(id)); }
+    std::pair<int, int> selected(int id) override {
+        if (!is_edit(control(id))) return {-1, -1};
+        int at[2] = {};
+        driver_selected(index_of(id), at);
+        return {at[0], at[1]};
+    }
     int focused() override {
         ManagedWindow* window = system_.shown_window();
         const int at = driver_focused();
@@ -386,8 +426,16 @@ private:
     // The element of a control, for the page-side half.
     std::string selector_of(int id) { return ".bm-client [data-index=\"" + std::to_string(index_of(id)) + "\"]"; }
 
-    static const char* key_name(int key) {
+    static const char* key_name(int key, bool shift = false) {
         switch (key) {
+            case KEY_SPACE: return " ";
+            case KEY_HOME: return "Home";
+            case KEY_END: return "End";
+            case KEY_INSERT: return "Insert";
+            case KEY_C: return shift ? "C" : "c";
+            case KEY_V: return shift ? "V" : "v";
+            case KEY_X: return shift ? "X" : "x";
+            case KEY_Z: return shift ? "Z" : "z";
             case KEY_TAB: return "Tab";
             case KEY_RETURN: return "Enter";
             case KEY_ESCAPE: return "Escape";
@@ -411,16 +459,16 @@ private:
     // The events of a press at the point aimed at, to whatever the browser
     // finds there, each handled by the program before the next one when
     // `handled` (a press that a loop will take later queues only).
-    void mouse_press(bool handled) {
+    void mouse_press(bool handled, int detail = 1) {
         auto step = [&] {
             if (handled) settle();
         };
         driver_hit();
         // A cancelled pointerdown leaves out the mouse events that follow it, not the click.
-        const bool pointer = driver_mouse_event("pointerdown");
+        const bool pointer = driver_mouse_event("pointerdown", detail);
         step();
         if (pointer) {
-            const bool focus = driver_mouse_event("mousedown");
+            const bool focus = driver_mouse_event("mousedown", detail);
             step();
             if (focus) {
                 driver_mouse_focus();
@@ -429,14 +477,28 @@ private:
                 step();
             }
         }
-        driver_mouse_event("pointerup");
+        driver_mouse_event("pointerup", detail);
         step();
         if (pointer) {
-            driver_mouse_event("mouseup");
+            driver_mouse_event("mouseup", detail);
             step();
         }
-        driver_mouse_event("click");
+        driver_mouse_event("click", detail);
         step();
+        if (detail == 2) {
+            driver_mouse_event("dblclick", detail);
+            step();
+        }
+    }
+
+    // The browser's paste into the focused edit: the paste event with the
+    // clipboard's text, then, unless a listener cancelled it, the text.
+    void browser_paste(const std::string& text) {
+        if (driver_paste_event(text.data(), static_cast<int>(text.size()))) {
+            settle();
+            driver_insert(text.data(), static_cast<int>(text.size()), "paste");
+        }
+        settle();
     }
 
     bool key_event(const char* type, const char* name, bool shift, bool alt, bool ctrl) {

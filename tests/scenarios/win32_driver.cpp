@@ -140,20 +140,19 @@ public:
         }
     }
 
+    // Another program's copy, then the paste into what has the focus.
     void paste(const std::string& text) override {
+        set_clipboard(text);
         HWND focus = GetFocus();
         if (!focus || !main_dialog.window) return;
-        // A clipboard opened without a window has no owner to set data for.
-        // Wine's clipboard may still be busy handing the last copy to the X
-        // server; a user's paste comes a moment after the copy.
-        bool opened = false;
-        for (int tries = 0; tries < 100 && !(opened = OpenClipboard(hwnd(main_dialog.window))); ++tries) Sleep(10);
-        if (!opened) {
-            std::fprintf(stderr, "win32 driver: the clipboard did not open (%lu)\n", GetLastError());
-            return;
-        }
+        SendMessageA(focus, WM_PASTE, 0, 0);
+        settle();
+    }
+
+    // Another program's copy: Unicode text, which the edit takes as it can.
+    void set_clipboard(const std::string& text) override {
+        if (!open_clipboard()) return;
         EmptyClipboard();
-        // Another program's copy: Unicode text, which the edit takes as it can.
         const std::wstring unicode = wide(text, CP_UTF8);
         const std::size_t bytes = (unicode.size() + 1) * sizeof(wchar_t);
         HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -163,7 +162,32 @@ public:
             if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
         }
         CloseClipboard();
-        SendMessageA(focus, WM_PASTE, 0, 0);
+    }
+
+    std::string clipboard() override {
+        if (!open_clipboard()) return "<the clipboard did not open>";
+        std::string text;
+        if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* unicode = static_cast<const wchar_t*>(GlobalLock(memory))) {
+                text = narrow(unicode, CP_UTF8);
+                GlobalUnlock(memory);
+            }
+        }
+        CloseClipboard();
+        return text;
+    }
+
+    void double_click(int id, int caret) override {
+        click_at(id, caret);
+        HWND control = control_of(id);
+        if (!control || GetFocus() != control) return;
+        // The second press of a double click: the edit takes the word at the caret the first one left.
+        RECT area;
+        GetClientRect(control, &area);
+        const LPARAM at = MAKELPARAM(area.right / 2, area.bottom / 2);
+        PostMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageA(control, WM_LBUTTONUP, 0, at);
+        pump();
         settle();
     }
 
@@ -172,15 +196,17 @@ public:
         settle();
     }
 
-    void press(int key, bool shift) override {
+    void press(int key, bool shift, bool control) override {
         HWND target = key_target();
         if (!target) return;
-        // The dialog manager reads Shift from the thread's key state (Shift+Tab).
-        if (shift) set_shift(true);
+        // The dialog manager and the edit read Shift and Ctrl from the
+        // thread's key state (Shift+Tab, Ctrl+Right), and the key's
+        // character is made from it (Ctrl+Z).
+        set_modifiers(shift, control);
         PostMessageA(target, WM_KEYDOWN, static_cast<WPARAM>(key), key_data(key, false, false));
         PostMessageA(target, WM_KEYUP, static_cast<WPARAM>(key), key_data(key, true, false));
         pump();
-        if (shift) set_shift(false);
+        set_modifiers(false, false);
         settle();
     }
 
@@ -237,6 +263,13 @@ public:
     bool has_image(int id) override {
         HWND control = control_of(id);
         return control && SendMessageA(control, BM_GETIMAGE, IMAGE_ICON, 0) != 0;
+    }
+    std::pair<int, int> selected(int id) override {
+        HWND control = control_of(id);
+        if (!control) return {-1, -1};
+        DWORD start = 0, end = 0;
+        SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {static_cast<int>(start), static_cast<int>(end)};
     }
     int focused() override {
         HWND dialog = dialog_window();
@@ -327,11 +360,23 @@ private:
         pump();
     }
 
-    static void set_shift(bool down) {
+    static void set_modifiers(bool shift, bool control) {
         BYTE keys[256];
         GetKeyboardState(keys);
-        for (int key : {VK_SHIFT, VK_LSHIFT}) keys[key] = down ? 0x80 : 0;
+        for (int key : {VK_SHIFT, VK_LSHIFT}) keys[key] = shift ? 0x80 : 0;
+        for (int key : {VK_CONTROL, VK_LCONTROL}) keys[key] = control ? 0x80 : 0;
         SetKeyboardState(keys);
+    }
+
+    // A clipboard opened without a window has no owner to set data for.
+    // Wine's clipboard may still be busy handing the last copy to the X
+    // server; a user's paste comes a moment after the copy.
+    bool open_clipboard() {
+        if (!main_dialog.window) return false;
+        bool opened = false;
+        for (int tries = 0; tries < 100 && !(opened = OpenClipboard(hwnd(main_dialog.window))); ++tries) Sleep(10);
+        if (!opened) std::fprintf(stderr, "win32 driver: the clipboard did not open (%lu)\n", GetLastError());
+        return opened;
     }
 
     // Handles what is queued, as the program's loop does, without waiting

@@ -282,12 +282,49 @@ try {
       () => check(false, 'cutting the last digit of 100 shows 00001010'));
   check(await page.evaluate(() => navigator.clipboard.readText()) === '0', 'and the cut digit is on the clipboard');
 
+  // The edit's own keys are the Windows edit's: Ctrl+Z undoes the cut and
+  // redoes it, Shift+Delete cuts, and the read-only range box moves its
+  // caret with Home and End, copies, and takes a double click's word.
+  const lowIs = (bits, what) => page.waitForFunction((b) => document.querySelector('[aria-label="bits 7..0"]').value === b,
+    bits, {timeout: 5000}).then(() => check(true, what), () => check(false, what));
+  await page.keyboard.press('Control+Z');
+  await lowIs('01100100', 'Ctrl+Z puts the cut digit back: 100');
+  await page.keyboard.press('Control+Z');
+  await lowIs('00001010', 'a second Ctrl+Z cuts it again: 10');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Shift+ArrowLeft');
+  await page.keyboard.press('Shift+Delete');
+  await lowIs('00000001', 'Shift+Delete cuts the selected 0 of 10');
+  check(await page.evaluate(() => navigator.clipboard.readText()) === '0', 'and puts it on the clipboard');
+  const range = page.locator('[data-control-id="1020"]');
+  await range.click();
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Shift+End');
+  await page.keyboard.press('Control+C');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  check(copied === '-32768 ... +32767', `Home, Shift+End and Ctrl+C copy the range box's text: ${JSON.stringify(copied)}`);
+  // A double click in the value field ("7 1", the caret after the 7): the word with its blank.
+  await value.click();
+  await page.keyboard.press('Home');
+  await page.keyboard.type('7 ');
+  await lowIs('01000111', 'typing 7 and a blank before 1 shows 71');
+  await value.dblclick({position: {x: 3, y: 5}});
+  await value.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
+  const word = JSON.stringify(await value.evaluate((e) => [e.selectionStart, e.selectionEnd]));
+  check(word === '[0,2]', `a double click on the 7 of "7 1" selects "7 ": ${word}`);
+
   // The arrow keys move through a radio group and choose.
   await page.getByRole('radio', {name: '2', exact: true}).focus();
   await page.keyboard.press('ArrowDown');
   check(await focusedId(page) === 1017 && await page.getByRole('radio', {name: '4', exact: true}).isChecked(),
     'ArrowDown moves from kind 2 to kind 4 and checks it');
   check(await page.locator('[data-control-id="1021"]').innerText() === 'Integer(4)', 'and kind 4 is shown');
+  // Space on the checked kind button chooses it again: its bits are zeroed.
+  await page.getByRole('button', {name: "1's"}).click();
+  await lowIs('11111111', "1's fills the bits of kind 4");
+  await page.getByRole('radio', {name: '4', exact: true}).focus();
+  await page.keyboard.press('Space');
+  await lowIs('00000000', 'Space on the checked kind 4 zeroes its bits');
 
   // The dialog keeps working under an open box: a press on it makes it the
   // active window, Tab moves on, and the box's OK leaves the focus there.

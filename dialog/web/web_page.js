@@ -20,13 +20,14 @@ var BitmoraPage = (function () {
     controls: [],      // elements by the control's index
     boxes: {},         // open message boxes by number
     nextBox: 1,
-    names: {},         // accessible names by control id
+    names: {},         // accessible names by language, then by control id
+    language: 'en',    // the dialog's language, which its texts and the controls' names are in
     rects: [],         // each control's place in the client area, in pixels
     groups: [],        // each radio button's group, by its first control
     home: null,        // the window's place and size as the template gives them
     focusIndex: -1,    // the control that has the focus, as the program knows it
     quiet: false,      // the program is moving the focus: nothing to report
-    languageControl: 0,  // the control that shows the dialog's language code
+    idleTimer: 0,      // the program's idle timer, while it runs
     takenText: '',     // the text of the event the program took last
     startProgram: null,  // starts the program at once, while its dialog stands drawn ahead of it (drawStart)
   };
@@ -132,8 +133,7 @@ var BitmoraPage = (function () {
     minimize.type = 'button';
     minimize.className = 'bm-minimize';
     minimize.tabIndex = -1;
-    minimize.setAttribute('aria-label', 'Minimize');
-    minimize.lang = 'en';
+    minimize.dataset.pageName = 'minimize';
     minimize.textContent = '\u2013';
     minimize.addEventListener('click', function () {
       root.dataset.showState = root.dataset.showState === 'minimized' ? 'normal' : 'minimized';
@@ -142,8 +142,7 @@ var BitmoraPage = (function () {
     close.type = 'button';
     close.className = 'bm-close';
     close.tabIndex = -1;
-    close.setAttribute('aria-label', 'Close');
-    close.lang = 'en';
+    close.dataset.pageName = 'close';
     close.textContent = '\u00d7';
     close.addEventListener('click', function () { push('close_requested'); });
     bar.append(icon, title, minimize, close);
@@ -196,6 +195,7 @@ var BitmoraPage = (function () {
 
     page.root = root;
     page.client = client;
+    nameTitleBar();
     page.controls = [];
     page.rects = [];
     page.groups = [];
@@ -316,7 +316,7 @@ var BitmoraPage = (function () {
   // its group (`group`, the index of its first).
   page.addControl = function (index, id, type, text, at, group, flags) {
     var element, box;
-    var name = page.names[id];
+    var name = nameOf(id);
     if (type === 'edit') {
       // The field in a frame of the control's size, which draws its border.
       box = document.createElement('span');
@@ -374,7 +374,7 @@ var BitmoraPage = (function () {
     (box.tagName === 'FIELDSET' ? box : element).dataset.controlId = id;
     element.dataset.index = index;
     if (name && isEdit(element)) element.setAttribute('aria-label', name);
-    if (name) element.lang = 'en';  // the names are English in either language
+    if (name) element.lang = page.language;
     // The program moves the focus with the keys; the page's own Tab order
     // holds the dialog alone. A press of the mouse never focuses what takes
     // no focus (the dialog's mousedown).
@@ -400,10 +400,72 @@ var BitmoraPage = (function () {
     element.dataset.image = url ? url : '';
   };
 
-  // The accessible name of a control (by id), and the control that shows
-  // the dialog's language code.
-  page.nameControl = function (id, name) { page.names[id] = name; };
-  page.showLanguageBy = function (id) { page.languageControl = id; };
+  // The accessible name of a control (by id) in a language (by its tag).
+  page.nameControl = function (id, language, name) {
+    (page.names[language] = page.names[language] || {})[id] = name;
+  };
+  function nameOf(id) {
+    var names = page.names[page.language] || page.names.en || {};
+    return names[id];
+  }
+
+  // The page's own names for the buttons of its title bar.
+  var TITLE_BAR_NAMES = {
+    en: {minimize: 'Minimize', close: 'Close'},
+    ro: {minimize: 'Minimizeaz\u0103', close: '\u00cenchide'},
+  };
+  function nameTitleBar() {
+    var names = TITLE_BAR_NAMES[page.language] ? page.language : 'en';
+    page.root.querySelectorAll('[data-page-name]').forEach(function (button) {
+      button.setAttribute('aria-label', TITLE_BAR_NAMES[names][button.dataset.pageName]);
+      button.lang = names;
+    });
+  }
+
+  // The dialog's language (its code in lower case): the page's, and that of
+  // the controls' names, each marked with it.
+  page.setLanguage = function (language) {
+    page.language = language;
+    document.documentElement.lang = language;
+    if (!page.root) return;
+    nameTitleBar();
+    page.controls.forEach(function (element) {
+      var name = nameOf(element.dataset.controlId);
+      if (!name) return;
+      if (isEdit(element) || element.classList.contains('bm-pushlike')) element.setAttribute('aria-label', name);
+      element.lang = language;
+    });
+  };
+
+  // What a screen reader hears beyond the controls, politely, in the
+  // dialog's language: a status region outside the dialog, which the page
+  // has from its start (a region that appears with its first text is not
+  // always heard).
+  function statusRegion() {
+    var region = document.getElementById('bitmora-status');
+    if (!region) {
+      region = document.createElement('div');
+      region.id = 'bitmora-status';
+      region.className = 'bm-status';
+      region.setAttribute('role', 'status');
+      region.setAttribute('aria-live', 'polite');
+      region.setAttribute('aria-atomic', 'true');
+      document.body.appendChild(region);
+    }
+    return region;
+  }
+  page.announce = function (text) {
+    var region = statusRegion();
+    region.lang = page.language;
+    region.textContent = text;
+  };
+  page.startIdleTimer = function (milliseconds) {
+    clearTimeout(page.idleTimer);
+    page.idleTimer = setTimeout(function () {
+      page.idleTimer = 0;
+      push('idle_elapsed');
+    }, milliseconds);
+  };
 
   page.enableClose = function (enabled) {
     var close = page.root && page.root.querySelector('.bm-close');
@@ -443,13 +505,12 @@ var BitmoraPage = (function () {
       return;
     }
     var element = page.controls[index];
-    if (+element.dataset.controlId === page.languageControl) showLanguage(text);
     if (isEdit(element)) {
       element.value = text;
     } else if (element.tagName === 'INPUT') {
       if (element.classList.contains('bm-pushlike')) {
         element.dataset.text = text;
-        if (!page.names[element.dataset.controlId]) element.setAttribute('aria-label', text);
+        if (!nameOf(element.dataset.controlId)) element.setAttribute('aria-label', text);
       } else {
         element.nextElementSibling.textContent = text;
       }
@@ -457,13 +518,6 @@ var BitmoraPage = (function () {
       element.textContent = text;
     }
   };
-
-  // The page's language is the dialog's, as the control that shows its
-  // code (EN, RO) says.
-  function showLanguage(code) {
-    code = code.trim();
-    if (/^[a-z]{2,3}$/i.test(code)) document.documentElement.lang = code.toLowerCase();
-  }
 
   page.setChecked = function (index, checked) { page.controls[index].checked = checked; };
 
@@ -652,6 +706,7 @@ var BitmoraPage = (function () {
         undrawn();
         destroyDialog();
         page.names = {};
+        page.language = 'en';
         drawn.forEach(function (call) { page[call[0]].apply(page, call[1]); });
         return page[name].apply(page, args);
       };

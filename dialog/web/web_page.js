@@ -184,7 +184,9 @@ var BitmoraPage = (function () {
     // What the page changed in an edit by itself (a cut, an undo): every
     // typed or pasted text goes to the program instead (onBeforeInput).
     root.addEventListener('input', function (event) {
-      if (isEdit(event.target)) push('edit_changed', indexOf(event.target));
+      if (!isEdit(event.target)) return;
+      fitText(event.target);
+      push('edit_changed', indexOf(event.target));
     });
     // A button's or a radio button's click: a press, a tap, or its own key.
     root.addEventListener('click', function (event) {
@@ -210,8 +212,10 @@ var BitmoraPage = (function () {
   function attachDialog() {
     if (!page.root || page.root.isConnected) return;
     frameGroups();
+    reachAround();
     (document.getElementById('bitmora') || document.body).appendChild(page.root);
     fit();
+    followSpacing();
   }
 
   // The place of a control in pixels, which it keeps in its group box.
@@ -276,6 +280,90 @@ var BitmoraPage = (function () {
       bestBottom = rect.bottom;
     });
     return best;
+  }
+
+  // A finger's reach (bitmora.css, for a coarse pointer): each radio button
+  // takes a tap anywhere nearer to it than to any other control, the
+  // frames' lines and the client area's edges. Each side reaches halfway to
+  // the nearest of them across its width (or height); what lies beyond
+  // keeps its own place, and a mouse's press lands as on Windows.
+  function reachAround() {
+    var width = parseFloat(page.client.style.width), height = parseFloat(page.client.style.height);
+    var lines = [  // the client area's edges, then each frame's four lines, as rectangles without area
+      {left: 0, top: 0, right: width, bottom: 0}, {left: 0, top: height, right: width, bottom: height},
+      {left: 0, top: 0, right: 0, bottom: height}, {left: width, top: 0, right: width, bottom: height}];
+    var captionMiddle = (parseFloat(page.client.style.fontSize) || 11) / 2;  // where a frame's top line runs
+    var controls = [];
+    page.controls.forEach(function (element, index) {
+      var r = page.rects[index];
+      if (boxOf(element).tagName !== 'FIELDSET') return controls.push(r);
+      var top = r.top + captionMiddle;
+      lines.push({left: r.left, top: top, right: r.right, bottom: top}, {left: r.left, top: r.bottom, right: r.right,
+        bottom: r.bottom}, {left: r.left, top: top, right: r.left, bottom: r.bottom},
+      {left: r.right, top: top, right: r.right, bottom: r.bottom});
+    });
+    var others = controls.concat(lines);
+    page.controls.forEach(function (element, index) {
+      var box = boxOf(element);
+      if (box.type !== 'radio' && !box.classList.contains('bm-radio')) return;
+      var r = page.rects[index], reach = {left: Infinity, top: Infinity, right: Infinity, bottom: Infinity};
+      others.forEach(function (o) {
+        if (o === r) return;
+        var acrossX = o.left <= r.right && o.right >= r.left, acrossY = o.top <= r.bottom && o.bottom >= r.top;
+        if (acrossX && o.bottom <= r.top) reach.top = Math.min(reach.top, (r.top - o.bottom) / 2);
+        if (acrossX && o.top >= r.bottom) reach.bottom = Math.min(reach.bottom, (o.top - r.bottom) / 2);
+        if (acrossY && o.right <= r.left) reach.left = Math.min(reach.left, (r.left - o.right) / 2);
+        if (acrossY && o.left >= r.right) reach.right = Math.min(reach.right, (o.left - r.right) / 2);
+      });
+      box.classList.add('bm-reach');
+      Object.keys(reach).forEach(function (side) {
+        box.style.setProperty('--bm-reach-' + side, (isFinite(reach[side]) ? reach[side] : 0) + 'px');
+      });
+    });
+  }
+
+  // A student's own text spacing (letter, word or line spacing set by a
+  // style of theirs, as WCAG's text spacing asks for): the texts may then
+  // run past their controls rather than be cut (bitmora.css, bm-spaced).
+  // An edit, whose neighbours stand right beside it, sets its text smaller
+  // as far as its spacing needs, so that all of it shows inside its frame
+  // and none lies over another's. Without such a style nothing changes. The
+  // page looks again whenever a style joins it or leaves.
+  function spacedText() {
+    if (!page.client || !page.client.isConnected) return false;
+    var style = getComputedStyle(page.client);
+    return (parseFloat(style.letterSpacing) || 0) !== 0 || (parseFloat(style.wordSpacing) || 0) !== 0 ||
+      style.lineHeight !== 'normal';
+  }
+  function followSpacing() {
+    if (!page.root) return;
+    var spaced = spacedText();
+    if (spaced !== page.root.classList.contains('bm-spaced')) page.root.classList.toggle('bm-spaced', spaced);
+    page.controls.forEach(fitText);
+  }
+  function fitText(element) {
+    if (!isEdit(element)) return;
+    var spaced = page.root && page.root.classList.contains('bm-spaced');
+    if (!spaced && !element.style.fontSize) return;
+    element.style.fontSize = '';
+    // The letters and their spacing shrink together (both are in em).
+    for (var tries = 0; spaced && tries < 3 && element.scrollWidth > element.clientWidth; ++tries) {
+      var size = parseFloat(getComputedStyle(element).fontSize);
+      var room = element.clientWidth - 2, need = element.scrollWidth - 2;
+      element.style.fontSize = Math.floor(size * room / need * 10) / 10 + 'px';
+    }
+  }
+  if (typeof MutationObserver !== 'undefined' && typeof document !== 'undefined') {
+    var styles = new MutationObserver(function (records) {
+      if (records.some(function (record) {
+        return record.type === 'attributes' || [].some.call(record.addedNodes, isStyle) ||
+          [].some.call(record.removedNodes, isStyle);
+      })) followSpacing();
+    });
+    var isStyle = function (node) { return node.nodeName === 'STYLE' || node.nodeName === 'LINK'; };
+    if (document.head) styles.observe(document.head, {childList: true});
+    styles.observe(document.documentElement, {childList: true, attributes: true, attributeFilter: ['style', 'class']});
+    if (typeof window !== 'undefined') window.addEventListener('load', followSpacing);
   }
 
   // The dialog on any screen. Where it fits at the template's place at its
@@ -507,6 +595,7 @@ var BitmoraPage = (function () {
     var element = page.controls[index];
     if (isEdit(element)) {
       element.value = text;
+      fitText(element);
     } else if (element.tagName === 'INPUT') {
       if (element.classList.contains('bm-pushlike')) {
         element.dataset.text = text;
@@ -532,6 +621,7 @@ var BitmoraPage = (function () {
   };
   page.replaceText = function (index, start, end, text) {
     page.controls[index].setRangeText(text, start, end, 'end');
+    fitText(page.controls[index]);
   };
 
   page.enable = enable;

@@ -4,7 +4,9 @@
 // frames, and the page's language is the dialog's, in English and Romanian,
 // the controls' own names too. What it hears after a change of the bits (the
 // status region), and axe-core's audit (WCAG 2.2 A and AA) at start, with a
-// box open, in Romanian, on a phone by touch and in forced colours.
+// box open, in Romanian, on a phone by touch and in forced colours. Under a
+// student's own text spacing (WCAG 1.4.12) no text is cut, and without it
+// nothing has moved.
 //   node tests/web/accessibility_test.mjs build/web/site
 import {readFileSync} from 'node:fs';
 import {dirname, resolve} from 'node:path';
@@ -122,6 +124,54 @@ async function heard(page, parts, timeout = 3000) {
   return found && {text: found, ms: Date.now() - start};
 }
 
+// WCAG 1.4.12's text spacing, as a student's own style sets it.
+const TEXT_SPACING = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; ' +
+  'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
+
+// Each label, caption, static text, button and edit of the dialog whose
+// text is cut: by its own box or a box around it that clips, (an edit) by
+// scrolling, or by lying over another control. With every text's place, to
+// compare.
+function cutTexts(page) {
+  return page.evaluate(() => {
+    const clipped = (element, rect) => {
+      for (let up = element; up && up !== document.body; up = up.parentElement) {
+        const style = getComputedStyle(up);
+        if (up !== element && style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+        if (up === element && !(style.overflowX !== 'visible' || style.overflowY !== 'visible')) continue;
+        const box = up.getBoundingClientRect();
+        if (rect.left < box.left - 0.5 || rect.right > box.right + 0.5 || rect.top < box.top - 0.5 ||
+          rect.bottom > box.bottom + 0.5) return true;
+      }
+      return false;
+    };
+    const cut = [], places = [];
+    // Another control's box that a text lies over (a frame's is no cover).
+    const boxes = [...document.querySelectorAll('.bm-window .bm-control')].filter((box) => box.tagName !== 'FIELDSET');
+    const covers = (element, rect) => boxes.find((box) => !box.contains(element) && (() => {
+      const r = box.getBoundingClientRect();
+      return rect.left < r.right - 0.5 && rect.right > r.left + 0.5 && rect.top < r.bottom - 0.5 && rect.bottom > r.top + 0.5;
+    })());
+    for (const element of document.querySelectorAll('.bm-window .bm-static, .bm-window legend, .bm-window .bm-radio span,' +
+      '.bm-window .bm-button, .bm-window .bm-edit, .bm-window .bm-caption')) {
+      const name = element.value ?? element.textContent;
+      let rect;
+      if (element.tagName === 'INPUT') {
+        rect = element.getBoundingClientRect();
+        if (element.scrollWidth > element.clientWidth + 1) cut.push(`${name} (scrolled)`);
+      } else {
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        rect = range.getBoundingClientRect();
+      }
+      if (rect.width && clipped(element, rect)) cut.push(name);
+      else if (rect.width && covers(element, rect)) cut.push(`${name} (over another control)`);
+      places.push([name, ...['left', 'top', 'width', 'height'].map((side) => Math.round(rect[side] * 100) / 100)]);
+    }
+    return {cut, places: JSON.stringify(places)};
+  });
+}
+
 // axe-core's audit of the page as it stands: the violations, each with the
 // elements it names.
 async function audit(page, what) {
@@ -205,6 +255,27 @@ await finish(async () => {
 
   await page.emulateMedia({forcedColors: 'active'});
   await audit(page, 'in forced colours');
+
+  // Text spacing, with every bit field full (kind 8, all ones).
+  const spaced = await browser.context.newPage();
+  await spaced.goto(server.url);
+  await spaced.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
+  await spaced.getByRole('radio', {name: '8', exact: true}).click();
+  await spaced.getByRole('button', {name: "1's", exact: true}).click();
+  await spaced.waitForFunction(() => document.querySelector('[data-control-id="1014"]').value.length === 32);
+  const plain = await cutTexts(spaced);
+  check(!plain.cut.length, `without a style of the student's no text is cut (${plain.cut.join(', ')})`);
+  const style = await spaced.addStyleTag({content: TEXT_SPACING});
+  await spaced.waitForFunction(() => document.querySelector('.bm-window.bm-spaced'), null, {timeout: 5000})
+    .catch(() => {});
+  const wide = await cutTexts(spaced);
+  check(!wide.cut.length, `under WCAG's text spacing no label, legend, text, button or bit field is cut` +
+    (wide.cut.length ? ` (cut: ${wide.cut.join(', ')})` : ''));
+  await style.evaluate((element) => element.remove());
+  await spaced.waitForFunction(() => !document.querySelector('.bm-window.bm-spaced'), null, {timeout: 5000})
+    .catch(() => {});
+  check((await cutTexts(spaced)).places === plain.places, 'without it again every text is where it was');
+  await spaced.close();
 
   const tab = await phone.context.newPage();
   tab.on('pageerror', (error) => check(false, 'phone: page error: ' + error.message));

@@ -354,14 +354,16 @@ var BitmoraPage = (function () {
     }
   }
   if (typeof MutationObserver !== 'undefined' && typeof document !== 'undefined') {
+    var isStyle = function (node) { return node.nodeName === 'STYLE' || node.nodeName === 'LINK'; };
     var styles = new MutationObserver(function (records) {
       if (records.some(function (record) {
         return record.type === 'attributes' || [].some.call(record.addedNodes, isStyle) ||
           [].some.call(record.removedNodes, isStyle);
       })) followSpacing();
     });
-    var isStyle = function (node) { return node.nodeName === 'STYLE' || node.nodeName === 'LINK'; };
-    if (document.head) styles.observe(document.head, {childList: true});
+    [document.head, document.body].forEach(function (parent) {
+      if (parent) styles.observe(parent, {childList: true});
+    });
     styles.observe(document.documentElement, {childList: true, attributes: true, attributeFilter: ['style', 'class']});
     if (typeof window !== 'undefined') window.addEventListener('load', followSpacing);
   }

@@ -232,6 +232,9 @@ await finish(async () => {
   check(await pageLanguage(page) === 'ro', 'after "ro" the page is in Romanian');
   checkStructure(await accessibilityTree(cdp), LANGUAGES.ro, 'ro');
   await checkNameLanguages(page, 'ro');
+  const titleBar = await page.evaluate(() => [...document.querySelectorAll('.bm-window > .bm-titlebar button')]
+    .map((button) => `${button.getAttribute('aria-label')} ${button.lang}`).join(', '));
+  check(titleBar === 'Minimizează ro, Închide ro', `ro: the title bar's buttons are named in Romanian (${titleBar})`);
   const romanian = await heard(page, ['biții de la 15 la 8: 1111 1111; biții de la 7 la 0: 1111 1111']);
   check(romanian !== null && (await statusRegion(page)).lang === 'ro',
     `ro: the bits are heard in Romanian, marked so (${romanian?.text})`);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/announcement.h"
 #include "app/field_controls.h"
 #include "app/handlers.h"
 #include "app/program_state.h"
@@ -35,7 +36,9 @@ void complement_fields(DialogRecord& dialog) {
 }
 
 void complement_handler(DialogRecord& dialog, const std::int32_t&, const std::int32_t& event) {
-    if (event == EVENT_CLICKED) complement_fields(dialog);
+    if (event != EVENT_CLICKED) return;
+    complement_fields(dialog);
+    announce_change(dialog, IDC_COMPLEMENT);
 }
 
 }  // namespace bitmora

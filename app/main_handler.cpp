@@ -2,6 +2,7 @@
 // buttons and the language buttons, routed to the operation that does the work.
 #include <string>
 
+#include "app/announcement.h"
 #include "app/field_controls.h"
 #include "app/handlers.h"
 #include "app/languages.h"
@@ -10,7 +11,9 @@
 
 namespace bitmora {
 
-void main_handler(DialogRecord& dialog, const std::int32_t& id, const std::int32_t&) {
+namespace {
+
+void route_event(DialogRecord& dialog, std::int32_t id) {
     switch (id) {
         case IDC_VALUE: {
             std::string value_text;
@@ -35,6 +38,13 @@ void main_handler(DialogRecord& dialog, const std::int32_t& id, const std::int32
         bit_field_changed(dialog, *field, id);
         bits_to_value(dialog);
     }
+}
+
+}  // namespace
+
+void main_handler(DialogRecord& dialog, const std::int32_t& id, const std::int32_t&) {
+    route_event(dialog, id);
+    announce_change(dialog, id);
 }
 
 }  // namespace bitmora

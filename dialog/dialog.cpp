@@ -376,6 +376,12 @@ void message_box(std::string_view text, std::string_view caption, BoxIcon icon, 
     window_system().message_box(text, caption, icon, mode);
 }
 
+bool announcements_heard() { return window_system().announces(); }
+
+void announce(DialogRecord& dialog, std::string_view text) {
+    if (dialog.window) window_system().announce(dialog.window, std::string(text));
+}
+
 int run_message_loop() { return window_system().run_message_loop(); }
 void post_quit(int code) { window_system().post_quit(code); }
 void exit_process(int code) {

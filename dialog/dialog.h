@@ -107,6 +107,11 @@ void set_caption_icon(DialogRecord& dialog, IconHandle icon);
 void set_button_image(DialogRecord& dialog, std::int32_t id, IconHandle icon);
 // Returns when the box closes; the dialog's events are handled meanwhile.
 void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode = BoxMode::plain);
+// What a screen reader is told beyond the controls: `text` (UTF-8) said
+// once the dialog is idle, a later one replacing it. The Windows program's
+// window system says nothing of its own (announcements_heard is false there).
+bool announcements_heard();
+void announce(DialogRecord& dialog, std::string_view text);
 // Runs the loop until the quit; gives its code.
 int run_message_loop();
 void post_quit(int code);

@@ -100,6 +100,15 @@ public:
     // closes; meanwhile the dialog's events are handled.
     virtual void message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) = 0;
     [[noreturn]] virtual void exit_process(int code) = 0;
+
+    // Assistive technology told what the program announces (UTF-8), once the
+    // dialog is idle; a window system with a dialog manager of its own
+    // (Windows) announces nothing beyond its controls.
+    virtual bool announces() { return false; }
+    virtual void announce(WindowHandle dialog, const std::string& text) {
+        (void)dialog;
+        (void)text;
+    }
 };
 
 // The windowing system in use; the program installs one before anything else.

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     }
     static bitmora::ToolkitWindowSystem<bitmora::GtkToolkit> gtk;
     bitmora::describe_side(gtk);
+    gtk.language_shown_by(bitmora::LANGUAGE_CODE_CONTROL);
     bitmora::install_window_system(&gtk);
     return bitmora::bitmora_main(bitmora::ShowState::normal);
 }

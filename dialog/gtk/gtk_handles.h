@@ -26,6 +26,8 @@ struct GtkDialogWindow {
     bool alive = true;
     bool close_enabled = true;
     int telling = 0;  // inside something the dialog manager told the toolkit to do
+    guint idle_timer = 0;          // the dialog manager's idle timer, while it runs
+    AtkObject* described = nullptr;  // the focused control's accessible that holds the last announcement
 };
 
 struct GtkControl {
@@ -71,6 +73,16 @@ void connect_entry(GtkControl* edit);
 void hand_on_edits(GtkDialogWindow* window);
 // gtk_toolkit.cpp: the same for every window, once GTK's event is handled.
 void hand_on_all_edits();
+
+// gtk_accessibility.cpp: what a screen reader hears beyond the controls.
+// The window's accessibles marked with the dialog's language (as their
+// locale); the idle timer; an announcement; and what a window does on its
+// way (the timer stopped, the announcement's description followed).
+void mark_language(GtkDialogWindow* window, const std::string& tag);
+void start_idle_timer(GtkDialogWindow* window, int milliseconds);
+void announce_on(GtkDialogWindow* window, GtkControl* focus, const std::string& text);
+void prepare_announcements(GtkDialogWindow* window);
+void end_announcements(GtkDialogWindow* window);
 
 // gtk_layout.cpp: the dialog's font and style for a window about to be built.
 void style_dialog(const WindowPlan& plan);

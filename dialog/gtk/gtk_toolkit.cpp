@@ -190,7 +190,18 @@ void hand_on_all_edits() {
 GtkToolkit::GtkToolkit() = default;
 GtkToolkit::~GtkToolkit() = default;
 
-void GtkToolkit::name_control(int id, std::string name) { control_names_[id] = std::move(name); }
+void GtkToolkit::name_control(int id, std::string language, std::string name) {
+    control_names_[std::move(language)][id] = std::move(name);
+}
+
+const std::string* GtkToolkit::name_of(int id) const {
+    for (const std::string& language : {language_, std::string("en")}) {
+        auto names = control_names_.find(language);
+        if (names == control_names_.end()) continue;
+        if (auto name = names->second.find(id); name != names->second.end()) return &name->second;
+    }
+    return nullptr;
+}
 
 void* GtkToolkit::create_window(const WindowPlan& plan, std::vector<void*>& controls) {
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const auto& d) { return !d->alive; }),
@@ -236,8 +247,8 @@ void* GtkToolkit::create_window(const WindowPlan& plan, std::vector<void*>& cont
         g_object_set_data(G_OBJECT(c->focus), "bitmora-control", c.get());
         // The dialog manager's arrow keys can give the focus to a text or a frame.
         gtk_widget_set_can_focus(c->focus, TRUE);
-        if (auto name = control_names_.find(made.id); name != control_names_.end()) {
-            c->name = name->second;
+        if (const std::string* name = name_of(made.id)) {
+            c->name = *name;
             set_accessible_name(c->widget, c->name);
         }
         if (made.flags.default_button) {
@@ -263,6 +274,7 @@ void* GtkToolkit::create_window(const WindowPlan& plan, std::vector<void*>& cont
                              d.get());
     g_signal_connect_after(d->toplevel, "set-focus", G_CALLBACK(on_set_focus), d.get());
 
+    prepare_announcements(d.get());
     live_windows.push_back(d.get());
     windows_.push_back(std::move(d));
     return windows_.back().get();
@@ -271,6 +283,7 @@ void* GtkToolkit::create_window(const WindowPlan& plan, std::vector<void*>& cont
 void GtkToolkit::destroy_window(void* window) {
     GtkDialogWindow* d = window_of_native(window);
     d->alive = false;
+    end_announcements(d);
     live_windows.erase(std::remove(live_windows.begin(), live_windows.end(), d), live_windows.end());
     g_object_unref(d->press);
     d->press = nullptr;
@@ -370,6 +383,28 @@ void GtkToolkit::give_focus(void* window, void* control) {
     Telling telling(d);
     if (control) gtk_widget_grab_focus(control_of_native(control)->focus);
     else gtk_window_set_focus(GTK_WINDOW(d->toplevel), nullptr);
+}
+
+// The dialog's language: its controls' own names in it, and every accessible
+// of the window marked with it.
+void GtkToolkit::set_language(void* window, const std::string& tag) {
+    GtkDialogWindow* d = window_of_native(window);
+    language_ = tag;
+    for (auto& c : d->controls) {
+        const std::string* name = c->control ? name_of(c->control->id) : nullptr;
+        if (!name) continue;
+        c->name = *name;
+        set_accessible_name(c->widget, c->name);
+    }
+    mark_language(d, tag);
+}
+
+void GtkToolkit::start_idle_timer(void* window, int milliseconds) {
+    bitmora::start_idle_timer(window_of_native(window), milliseconds);
+}
+
+void GtkToolkit::announce(void* window, void* focus, const std::string& text) {
+    announce_on(window_of_native(window), focus ? control_of_native(focus) : nullptr, text);
 }
 
 // A key the dialog manager took, as any key GTK handles, shows where the focus is.

@@ -31,9 +31,10 @@ public:
 
     // What the program needs beyond the template: the file of each icon (in
     // the icons folder beside the program or in the install prefix), and a
-    // name for each control that has no label of its own.
+    // name for each control that has no label of its own, in each of the
+    // dialog's languages (by its tag, "en").
     void add_icon(int id, std::string file);
-    void name_control(int id, std::string name);
+    void name_control(int id, std::string language, std::string name);
 
     // Toolkit
     int small_icon_width() override { return 16; }
@@ -60,6 +61,9 @@ public:
     bool clipboard_text(std::string& text) override;
     void set_clipboard_text(const std::string& text) override;
     void key_taken(void* window) override;
+    void set_language(void* window, const std::string& tag) override;
+    void start_idle_timer(void* window, int milliseconds) override;
+    void announce(void* window, void* focus, const std::string& text) override;
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
     void post_quit(int code) override;
@@ -84,7 +88,11 @@ private:
     // its widgets' signals may still be running when it is destroyed.
     std::vector<std::unique_ptr<GtkDialogWindow>> windows_;
     std::map<int, std::string> icon_files_;
-    std::map<int, std::string> control_names_;
+    // The name of a control in the dialog's language (English where it has none); null for none.
+    const std::string* name_of(int id) const;
+
+    std::map<std::string, std::map<int, std::string>> control_names_;  // by language, then by id
+    std::string language_ = "en";
     bool quit_posted_ = false;
     int quit_code_ = 0;
     int press_caret_ = 0;  // an entry's caret as the last press on it came

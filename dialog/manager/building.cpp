@@ -159,6 +159,7 @@ void DialogManager::set_window_text(WindowHandle handle, const std::string& text
     control->text = text;
     if (is_edit(control)) forget_undo(control, toolkit_.edit_text(control->native), text);
     toolkit_.set_text(control->native, text);
+    if (control->id == language_control_) show_language(control->owner, text);
     if (is_edit(control)) {
         // An edit reports every text it is given, the same one too, with the caret at its start.
         toolkit_.set_selection(control->native, {0, 0});

@@ -11,6 +11,7 @@
 //   focus_and_activation.cpp the focus, saved and given back; activation; boxes
 //   edit_rules.cpp           an edit's caret and words, digits-only, its limit, replacing a
 //                            selection, the clipboard, and its one-step undo
+//   announcements.cpp        the dialog's language, and what is said once the dialog is idle
 // The Windows program does not use it: there the real dialog manager works.
 #pragma once
 
@@ -64,6 +65,10 @@ struct ManagedWindow : ManagedHandle {
     bool alive = true;
     bool active = false;
     bool close_enabled = true;
+    std::string language;      // the tag of the language its texts are in, once it shows one
+    std::string announcement;  // what is to be said once the dialog is idle
+    bool announcement_due = false;
+    std::string announced;  // what was said last
 
     ManagedControl* find(int id) const;
     int index_of(const ManagedControl* control) const;
@@ -102,6 +107,12 @@ public:
     void focus_moved(ManagedWindow* window, ManagedControl* control);
     // The close box, or Close from the window menu.
     void close_requested(ManagedWindow* window);
+    // The idle timer that the dialog manager started has run out.
+    void idle_elapsed(ManagedWindow* window);
+
+    // The control whose text is the dialog's language code ("EN", "RO"):
+    // the toolkit is told the language it shows.
+    void language_shown_by(int id) { language_control_ = id; }
 
     // For tests and tools that look at the dialog.
     static ManagedWindow* window_of(WindowHandle handle);
@@ -135,6 +146,8 @@ public:
         toolkit_.exit_process(code);
         std::abort();  // not reached: the toolkit ends the process
     }
+    bool announces() override { return true; }
+    void announce(WindowHandle dialog, const std::string& text) override;
 
 private:
     // focus_and_activation.cpp
@@ -167,8 +180,13 @@ private:
     void notify(ManagedControl* control, Notification code);
     void set_radio_checked(ManagedControl* radio, bool checked);
     void focus_for_keyboard(ManagedControl* control);
+    // announcements.cpp
+    void show_language(ManagedWindow* window, const std::string& code);
+    void announce_when_idle(ManagedWindow* window);
 
     Toolkit& toolkit_;
+    int language_control_ = 0;
+    int open_boxes_ = 0;
     std::vector<std::unique_ptr<ManagedWindow>> windows_;  // a destroyed one is freed at the next creation
 };
 
@@ -183,6 +201,7 @@ public:
           DialogManager(static_cast<Toolkit&>(static_cast<SideToolkit&>(*this))) {}
 
     // The names both halves have are the window system's.
+    using DialogManager::announce;
     using DialogManager::destroy_window;
     using DialogManager::enable_close_item;
     using DialogManager::exit_process;

@@ -71,12 +71,17 @@ void DialogManager::window_pressed(ManagedWindow* window) {
 void DialogManager::message_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) {
     for (auto& window : windows_)
         if (window->alive && window->active) activate(window.get(), false);
+    ++open_boxes_;
     toolkit_.run_box(text, caption, icon, mode);
+    --open_boxes_;
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         ManagedWindow* window = windows_[i].get();
-        if (!window->alive || window->active) continue;
-        activate(window, true);
-        if (window->alive) toolkit_.bring_to_front(window->native);
+        if (window->alive && !window->active) {
+            activate(window, true);
+            if (window->alive) toolkit_.bring_to_front(window->native);
+        }
+        // What waited for the boxes is said once the dialog is idle again.
+        if (window->alive && window->announcement_due && !open_boxes_) announce_when_idle(window);
     }
 }
 

@@ -149,6 +149,27 @@ public:
     // After a key the dialog manager took: the focus is shown from now on.
     virtual void key_taken(void* window) { (void)window; }
 
+    // What a screen reader hears beyond the controls. The dialog's language
+    // (its code in lower case: "en", "ro"), which the window's texts, its
+    // controls' own names and what is announced are in.
+    virtual void set_language(void* window, const std::string& tag) {
+        (void)window;
+        (void)tag;
+    }
+    // Reports idle_elapsed once, `milliseconds` from now; started again
+    // before then, it counts from the new start.
+    virtual void start_idle_timer(void* window, int milliseconds) {
+        (void)window;
+        (void)milliseconds;
+    }
+    // Tells assistive technology `text` (UTF-8) politely; `focus` is the
+    // control that has the focus, or null.
+    virtual void announce(void* window, void* focus, const std::string& text) {
+        (void)window;
+        (void)focus;
+        (void)text;
+    }
+
     // A message box with one OK button and no owner; returns when it is
     // answered or when a quit is posted (the quit stays for the loop around it).
     virtual void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) = 0;

@@ -20,13 +20,14 @@ var BitmoraPage = (function () {
     controls: [],      // elements by the control's index
     boxes: {},         // open message boxes by number
     nextBox: 1,
-    names: {},         // accessible names by control id
+    names: {},         // accessible names by language, then by control id
+    language: 'en',    // the dialog's language, which its texts and the controls' names are in
     rects: [],         // each control's place in the client area, in pixels
     groups: [],        // each radio button's group, by its first control
     home: null,        // the window's place and size as the template gives them
     focusIndex: -1,    // the control that has the focus, as the program knows it
     quiet: false,      // the program is moving the focus: nothing to report
-    languageControl: 0,  // the control that shows the dialog's language code
+    idleTimer: 0,      // the program's idle timer, while it runs
     takenText: '',     // the text of the event the program took last
     startProgram: null,  // starts the program at once, while its dialog stands drawn ahead of it (drawStart)
   };
@@ -132,8 +133,7 @@ var BitmoraPage = (function () {
     minimize.type = 'button';
     minimize.className = 'bm-minimize';
     minimize.tabIndex = -1;
-    minimize.setAttribute('aria-label', 'Minimize');
-    minimize.lang = 'en';
+    minimize.dataset.pageName = 'minimize';
     minimize.textContent = '\u2013';
     minimize.addEventListener('click', function () {
       root.dataset.showState = root.dataset.showState === 'minimized' ? 'normal' : 'minimized';
@@ -142,8 +142,7 @@ var BitmoraPage = (function () {
     close.type = 'button';
     close.className = 'bm-close';
     close.tabIndex = -1;
-    close.setAttribute('aria-label', 'Close');
-    close.lang = 'en';
+    close.dataset.pageName = 'close';
     close.textContent = '\u00d7';
     close.addEventListener('click', function () { push('close_requested'); });
     bar.append(icon, title, minimize, close);
@@ -191,7 +190,9 @@ var BitmoraPage = (function () {
     // What the page changed in an edit by itself (a cut, an undo): every
     // typed or pasted text goes to the program instead (onBeforeInput).
     root.addEventListener('input', function (event) {
-      if (isEdit(event.target)) push('edit_changed', indexOf(event.target));
+      if (!isEdit(event.target)) return;
+      fitText(event.target);
+      push('edit_changed', indexOf(event.target));
     });
     // A double click on an edit: the program selects its word around the
     // caret that the first press left. It comes once the second press is
@@ -208,6 +209,7 @@ var BitmoraPage = (function () {
 
     page.root = root;
     page.client = client;
+    nameTitleBar();
     page.controls = [];
     page.rects = [];
     page.groups = [];
@@ -222,8 +224,10 @@ var BitmoraPage = (function () {
   function attachDialog() {
     if (!page.root || page.root.isConnected) return;
     frameGroups();
+    reachAround();
     (document.getElementById('bitmora') || document.body).appendChild(page.root);
     fit();
+    followSpacing();
   }
 
   // The place of a control in pixels, which it keeps in its group box.
@@ -290,6 +294,92 @@ var BitmoraPage = (function () {
     return best;
   }
 
+  // A finger's reach (bitmora.css, for a coarse pointer): each radio button
+  // takes a tap anywhere nearer to it than to any other control, the
+  // frames' lines and the client area's edges. Each side reaches halfway to
+  // the nearest of them across its width (or height); what lies beyond
+  // keeps its own place, and a mouse's press lands as on Windows.
+  function reachAround() {
+    var width = parseFloat(page.client.style.width), height = parseFloat(page.client.style.height);
+    var lines = [  // the client area's edges, then each frame's four lines, as rectangles without area
+      {left: 0, top: 0, right: width, bottom: 0}, {left: 0, top: height, right: width, bottom: height},
+      {left: 0, top: 0, right: 0, bottom: height}, {left: width, top: 0, right: width, bottom: height}];
+    var captionMiddle = (parseFloat(page.client.style.fontSize) || 11) / 2;  // where a frame's top line runs
+    var controls = [];
+    page.controls.forEach(function (element, index) {
+      var r = page.rects[index];
+      if (boxOf(element).tagName !== 'FIELDSET') return controls.push(r);
+      var top = r.top + captionMiddle;
+      lines.push({left: r.left, top: top, right: r.right, bottom: top}, {left: r.left, top: r.bottom, right: r.right,
+        bottom: r.bottom}, {left: r.left, top: top, right: r.left, bottom: r.bottom},
+      {left: r.right, top: top, right: r.right, bottom: r.bottom});
+    });
+    var others = controls.concat(lines);
+    page.controls.forEach(function (element, index) {
+      var box = boxOf(element);
+      if (box.type !== 'radio' && !box.classList.contains('bm-radio')) return;
+      var r = page.rects[index], reach = {left: Infinity, top: Infinity, right: Infinity, bottom: Infinity};
+      others.forEach(function (o) {
+        if (o === r) return;
+        var acrossX = o.left <= r.right && o.right >= r.left, acrossY = o.top <= r.bottom && o.bottom >= r.top;
+        if (acrossX && o.bottom <= r.top) reach.top = Math.min(reach.top, (r.top - o.bottom) / 2);
+        if (acrossX && o.top >= r.bottom) reach.bottom = Math.min(reach.bottom, (o.top - r.bottom) / 2);
+        if (acrossY && o.right <= r.left) reach.left = Math.min(reach.left, (r.left - o.right) / 2);
+        if (acrossY && o.left >= r.right) reach.right = Math.min(reach.right, (o.left - r.right) / 2);
+      });
+      box.classList.add('bm-reach');
+      Object.keys(reach).forEach(function (side) {
+        box.style.setProperty('--bm-reach-' + side, (isFinite(reach[side]) ? reach[side] : 0) + 'px');
+      });
+    });
+  }
+
+  // A student's own text spacing (letter, word or line spacing set by a
+  // style of theirs, as WCAG's text spacing asks for): the texts may then
+  // run past their controls rather than be cut (bitmora.css, bm-spaced).
+  // An edit, whose neighbours stand right beside it, sets its text smaller
+  // as far as its spacing needs, so that all of it shows inside its frame
+  // and none lies over another's. Without such a style nothing changes. The
+  // page looks again whenever a style joins it or leaves.
+  function spacedText() {
+    if (!page.client || !page.client.isConnected) return false;
+    var style = getComputedStyle(page.client);
+    return (parseFloat(style.letterSpacing) || 0) !== 0 || (parseFloat(style.wordSpacing) || 0) !== 0 ||
+      style.lineHeight !== 'normal';
+  }
+  function followSpacing() {
+    if (!page.root) return;
+    var spaced = spacedText();
+    if (spaced !== page.root.classList.contains('bm-spaced')) page.root.classList.toggle('bm-spaced', spaced);
+    page.controls.forEach(fitText);
+  }
+  function fitText(element) {
+    if (!isEdit(element)) return;
+    var spaced = page.root && page.root.classList.contains('bm-spaced');
+    if (!spaced && !element.style.fontSize) return;
+    element.style.fontSize = '';
+    // The letters and their spacing shrink together (both are in em).
+    for (var tries = 0; spaced && tries < 3 && element.scrollWidth > element.clientWidth; ++tries) {
+      var size = parseFloat(getComputedStyle(element).fontSize);
+      var room = element.clientWidth - 2, need = element.scrollWidth - 2;
+      element.style.fontSize = Math.floor(size * room / need * 10) / 10 + 'px';
+    }
+  }
+  if (typeof MutationObserver !== 'undefined' && typeof document !== 'undefined') {
+    var isStyle = function (node) { return node.nodeName === 'STYLE' || node.nodeName === 'LINK'; };
+    var styles = new MutationObserver(function (records) {
+      if (records.some(function (record) {
+        return record.type === 'attributes' || [].some.call(record.addedNodes, isStyle) ||
+          [].some.call(record.removedNodes, isStyle);
+      })) followSpacing();
+    });
+    [document.head, document.body].forEach(function (parent) {
+      if (parent) styles.observe(parent, {childList: true});
+    });
+    styles.observe(document.documentElement, {childList: true, attributes: true, attributeFilter: ['style', 'class']});
+    if (typeof window !== 'undefined') window.addEventListener('load', followSpacing);
+  }
+
   // The dialog on any screen. Where it fits at the template's place at its
   // Windows size it stands there; else it moves up and left as far as it
   // must, and where it does not fit at all it is drawn smaller as a whole,
@@ -328,7 +418,7 @@ var BitmoraPage = (function () {
   // its group (`group`, the index of its first).
   page.addControl = function (index, id, type, text, at, group, flags) {
     var element, box;
-    var name = page.names[id];
+    var name = nameOf(id);
     if (type === 'edit') {
       // The field in a frame of the control's size, which draws its border.
       box = document.createElement('span');
@@ -386,7 +476,7 @@ var BitmoraPage = (function () {
     (box.tagName === 'FIELDSET' ? box : element).dataset.controlId = id;
     element.dataset.index = index;
     if (name && isEdit(element)) element.setAttribute('aria-label', name);
-    if (name) element.lang = 'en';  // the names are English in either language
+    if (name) element.lang = page.language;
     // The program moves the focus with the keys; the page's own Tab order
     // holds the dialog alone. A press of the mouse never focuses what takes
     // no focus (the dialog's mousedown).
@@ -412,10 +502,72 @@ var BitmoraPage = (function () {
     element.dataset.image = url ? url : '';
   };
 
-  // The accessible name of a control (by id), and the control that shows
-  // the dialog's language code.
-  page.nameControl = function (id, name) { page.names[id] = name; };
-  page.showLanguageBy = function (id) { page.languageControl = id; };
+  // The accessible name of a control (by id) in a language (by its tag).
+  page.nameControl = function (id, language, name) {
+    (page.names[language] = page.names[language] || {})[id] = name;
+  };
+  function nameOf(id) {
+    var names = page.names[page.language] || page.names.en || {};
+    return names[id];
+  }
+
+  // The page's own names for the buttons of its title bar.
+  var TITLE_BAR_NAMES = {
+    en: {minimize: 'Minimize', close: 'Close'},
+    ro: {minimize: 'Minimizeaz\u0103', close: '\u00cenchide'},
+  };
+  function nameTitleBar() {
+    var names = TITLE_BAR_NAMES[page.language] ? page.language : 'en';
+    page.root.querySelectorAll('[data-page-name]').forEach(function (button) {
+      button.setAttribute('aria-label', TITLE_BAR_NAMES[names][button.dataset.pageName]);
+      button.lang = names;
+    });
+  }
+
+  // The dialog's language (its code in lower case): the page's, and that of
+  // the controls' names, each marked with it.
+  page.setLanguage = function (language) {
+    page.language = language;
+    document.documentElement.lang = language;
+    if (!page.root) return;
+    nameTitleBar();
+    page.controls.forEach(function (element) {
+      var name = nameOf(element.dataset.controlId);
+      if (!name) return;
+      if (isEdit(element) || element.classList.contains('bm-pushlike')) element.setAttribute('aria-label', name);
+      element.lang = language;
+    });
+  };
+
+  // What a screen reader hears beyond the controls, politely, in the
+  // dialog's language: a status region outside the dialog, which the page
+  // has from its start (a region that appears with its first text is not
+  // always heard).
+  function statusRegion() {
+    var region = document.getElementById('bitmora-status');
+    if (!region) {
+      region = document.createElement('div');
+      region.id = 'bitmora-status';
+      region.className = 'bm-status';
+      region.setAttribute('role', 'status');
+      region.setAttribute('aria-live', 'polite');
+      region.setAttribute('aria-atomic', 'true');
+      document.body.appendChild(region);
+    }
+    return region;
+  }
+  page.announce = function (text) {
+    var region = statusRegion();
+    region.lang = page.language;
+    region.textContent = text;
+  };
+  page.startIdleTimer = function (milliseconds) {
+    clearTimeout(page.idleTimer);
+    page.idleTimer = setTimeout(function () {
+      page.idleTimer = 0;
+      push('idle_elapsed');
+    }, milliseconds);
+  };
 
   page.enableClose = function (enabled) {
     var close = page.root && page.root.querySelector('.bm-close');
@@ -455,13 +607,13 @@ var BitmoraPage = (function () {
       return;
     }
     var element = page.controls[index];
-    if (+element.dataset.controlId === page.languageControl) showLanguage(text);
     if (isEdit(element)) {
       element.value = text;
+      fitText(element);
     } else if (element.tagName === 'INPUT') {
       if (element.classList.contains('bm-pushlike')) {
         element.dataset.text = text;
-        if (!page.names[element.dataset.controlId]) element.setAttribute('aria-label', text);
+        if (!nameOf(element.dataset.controlId)) element.setAttribute('aria-label', text);
       } else {
         element.nextElementSibling.textContent = text;
       }
@@ -469,13 +621,6 @@ var BitmoraPage = (function () {
       element.textContent = text;
     }
   };
-
-  // The page's language is the dialog's, as the control that shows its
-  // code (EN, RO) says.
-  function showLanguage(code) {
-    code = code.trim();
-    if (/^[a-z]{2,3}$/i.test(code)) document.documentElement.lang = code.toLowerCase();
-  }
 
   page.setChecked = function (index, checked) { page.controls[index].checked = checked; };
   page.showDefault = function (index, shown) { page.controls[index].classList.toggle('bm-default', shown); };
@@ -491,6 +636,7 @@ var BitmoraPage = (function () {
   };
   page.replaceText = function (index, start, end, text) {
     page.controls[index].setRangeText(text, start, end, 'end');
+    fitText(page.controls[index]);
   };
 
   page.enable = enable;
@@ -671,6 +817,7 @@ var BitmoraPage = (function () {
         undrawn();
         destroyDialog();
         page.names = {};
+        page.language = 'en';
         drawn.forEach(function (call) { page[call[0]].apply(page, call[1]); });
         return page[name].apply(page, args);
       };

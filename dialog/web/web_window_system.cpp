@@ -24,6 +24,7 @@
     EVENT(edit_changed)            \
     EVENT(focus_moved)             \
     EVENT(close_requested)         \
+    EVENT(idle_elapsed)            \
     EVENT(box_answered)
 
 // clang-format off
@@ -48,8 +49,12 @@ EM_JS(void, page_add_control, (int index, int id, const char* type, const char* 
                            {readOnly: !!read_only, digitsOnly: !!digits_only, centred: !!centred, clientEdge: !!client_edge,
                             defaultButton: !!default_button, flat: !!flat, enabled: !!enabled, visible: !!visible});
 });
-EM_JS(void, page_name_control, (int id, const char* name), { BitmoraPage.nameControl(id, UTF8ToString(name)); });
-EM_JS(void, page_language_control, (int id), { BitmoraPage.showLanguageBy(id); });
+EM_JS(void, page_name_control, (int id, const char* language, const char* name), {
+    BitmoraPage.nameControl(id, UTF8ToString(language), UTF8ToString(name));
+});
+EM_JS(void, page_set_language, (const char* language), { BitmoraPage.setLanguage(UTF8ToString(language)); });
+EM_JS(void, page_start_idle_timer, (int milliseconds), { BitmoraPage.startIdleTimer(milliseconds); });
+EM_JS(void, page_announce, (const char* text), { BitmoraPage.announce(UTF8ToString(text)); });
 EM_JS(void, page_destroy_dialog, (), { BitmoraPage.destroyDialog(); });
 EM_JS(void, page_attach_dialog, (), { BitmoraPage.attachDialog(); });
 EM_JS(void, page_enable_close, (int enabled), { BitmoraPage.enableClose(!!enabled); });
@@ -229,8 +234,9 @@ WebToolkit::~WebToolkit() {
 }
 
 void WebToolkit::add_icon(int id, std::string file) { icon_urls_[id] = "icons/" + file; }
-void WebToolkit::name_control(int id, std::string name) { page_name_control(id, name.c_str()); }
-void WebToolkit::language_shown_by(int id) { page_language_control(id); }
+void WebToolkit::name_control(int id, std::string language, std::string name) {
+    page_name_control(id, language.c_str(), name.c_str());
+}
 void WebToolkit::show_ended(int code) { page_ended(code); }
 bool WebToolkit::minimized() { return window_ && page_show_state_is("minimized"); }
 
@@ -340,6 +346,12 @@ void WebToolkit::set_clipboard_text(const std::string& text) {
     page_copy_to_clipboard(shown.data(), byte_count(shown));
 }
 
+// What a screen reader hears beyond the controls: the page's status region
+// (web_page.js) in the dialog's language.
+void WebToolkit::set_language(void*, const std::string& tag) { page_set_language(tag.c_str()); }
+void WebToolkit::start_idle_timer(void*, int milliseconds) { page_start_idle_timer(milliseconds); }
+void WebToolkit::announce(void*, void*, const std::string& text) { page_announce(text.c_str()); }
+
 // Events
 
 bool WebToolkit::dispatch_next() {
@@ -375,6 +387,7 @@ bool WebToolkit::dispatch_next() {
             break;
         case PageEventKind::focus_moved: manager().focus_moved(window, control); break;
         case PageEventKind::close_requested: manager().close_requested(window); break;
+        case PageEventKind::idle_elapsed: manager().idle_elapsed(window); break;
         case PageEventKind::box_answered: break;
     }
     return true;

@@ -20,12 +20,10 @@ public:
     ~WebToolkit() override;
 
     // What the page needs beyond the template: the file of each icon, and
-    // a name for each control that has no label of its own.
+    // a name for each control that has no label of its own, in each of the
+    // dialog's languages (by its tag, "en").
     void add_icon(int id, std::string file);  // a file of the site's icons folder
-    void name_control(int id, std::string name);
-    // The control whose text is the dialog's language code ("EN"): the
-    // page's language follows it.
-    void language_shown_by(int id);
+    void name_control(int id, std::string language, std::string name);
     // After the program's end: the page says so and offers to start again.
     void show_ended(int code);
 
@@ -68,6 +66,9 @@ public:
     bool clipboard_text(std::string&) override { return false; }
     void set_clipboard_text(const std::string& text) override;
     bool pastes_by_itself() const override { return true; }
+    void set_language(void* window, const std::string& tag) override;
+    void start_idle_timer(void* window, int milliseconds) override;
+    void announce(void* window, void* focus, const std::string& text) override;
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
     void post_quit(int code) override;

@@ -266,6 +266,10 @@ void FakeToolkit::click_close_box() {
     if (dialog_) queue_.push_back({FakeMessage::close_request, 0, false, false});
 }
 
+void FakeToolkit::announce(void*, void* focus, const std::string& text) {
+    announcements.push_back({text, focus ? window_of(focus)->id : 0});
+}
+
 // The dialog manager's side of the fake
 
 WindowHandle FakeWindowSystem::handle(int id) {
@@ -281,6 +285,12 @@ int FakeWindowSystem::focused_id() {
 bool FakeWindowSystem::dialog_active() {
     FakeWindow* dialog = dialog_window();
     return dialog && dialog->window->active;
+}
+
+void FakeWindowSystem::go_idle() {
+    if (!idle_timer_running || !dialog_window()) return;
+    idle_timer_running = false;
+    idle_elapsed(dialog_window()->window);
 }
 
 bool FakeWindowSystem::tab_stop(int id) {

@@ -63,6 +63,15 @@ public:
     bool shown = false;
     IconHandle caption_icon = nullptr;
     int quit_posts = 0;
+    // What a screen reader is told: the dialog's language, and each
+    // announcement with the control that had the focus (0 for none).
+    std::string language;
+    struct Announcement {
+        std::string text;
+        int focus = 0;
+    };
+    std::vector<Announcement> announcements;
+    bool idle_timer_running = false;  // until the test lets the dialog be idle (FakeWindowSystem::go_idle)
     FakeWindow* dialog_window() { return dialog_.get(); }
     FakeWindow* find(int id);
     bool close_item_enabled() const { return close_item_enabled_; }
@@ -111,6 +120,9 @@ public:
     void give_focus(void*, void*) override {}
     bool clipboard_text(std::string& text) override;
     void set_clipboard_text(const std::string& text) override;
+    void set_language(void*, const std::string& tag) override { language = tag; }
+    void start_idle_timer(void*, int) override { idle_timer_running = true; }
+    void announce(void*, void* focus, const std::string& text) override;
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
     void post_quit(int code) override;
@@ -136,6 +148,8 @@ public:
     bool dialog_active();
     bool tab_stop(int id);
     void select(int id, int start, int end) { set_selection(handle(id), start, end); }
+    // The idle timer runs out, if it runs.
+    void go_idle();
 };
 
 }  // namespace bitmora::testing

@@ -133,9 +133,9 @@ def placed_child(client, acc):
 
 
 def accessible_names(names_path):
-    """Each control's accessible name: the program's name for a control without a label of
-    its own (side_description.h); the others are named by their text."""
-    names = dict(re.findall(r'\{(IDC_\w+),\s*"([^"]*)"\}', open(names_path, encoding="utf-8").read()))
+    """Each control's accessible name: the program's (English) name for a control without a
+    label of its own (side_description.h); the others are named by their text."""
+    names = dict(re.findall(r'\{(IDC_\w+),\s*"([^"]*)",\s*"[^"]*"\}', open(names_path, encoding="utf-8").read()))
     names["IDC_KIND_LABEL"] = "Integer(1)"  # the program's text at start, for the template's "Integer(n)"
     return names
 

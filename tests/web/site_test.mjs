@@ -13,7 +13,7 @@ const sources = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
 // Dialog 101 as bitmora.rc has it, in template order: each control's text,
 // id and rectangle in dialog units; and the names that app/side_description.h
-// gives the controls that show no label of their own.
+// gives the controls that show no label of their own (their English names).
 const IDS = Object.fromEntries([...readFileSync(resolve(sources, 'resources/resource_ids.h'), 'utf8')
   .matchAll(/#define (\w+) (-?\d+)/g)].map(([, name, value]) => [name, Number(value)]));
 const CONTROLS = [...readFileSync(resolve(sources, 'resources/bitmora.rc'), 'utf8')
@@ -21,7 +21,7 @@ const CONTROLS = [...readFileSync(resolve(sources, 'resources/bitmora.rc'), 'utf
   .map(([, text, id, type, x, y, w, h]) => ({text: text.replace(/""/g, '"'), id: IDS[id] ?? Number(id), type,
     x: Number(x), y: Number(y), w: Number(w), h: Number(h)}));
 const NAMES = Object.fromEntries([...readFileSync(resolve(sources, 'app/side_description.h'), 'utf8')
-  .matchAll(/\{(IDC_\w+), "([^"]*)"\}/g)].map(([, id, name]) => [IDS[id], name]));
+  .matchAll(/\{(IDC_\w+), "([^"]*)", "[^"]*"\}/g)].map(([, id, name]) => [IDS[id], name]));
 
 // The Windows program's base units for its font (MS Shell Dlg 8 at 96 dpi):
 // where each control is on Windows, relative to the client area, which

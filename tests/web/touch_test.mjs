@@ -5,7 +5,12 @@
 // the template has it; taps at controls' centres and the text an on-screen
 // keyboard commits choose kind 2, type -2 and open and close "Invalid Value";
 // a tap puts the caret at the tapped character; focusing a field neither
-// zooms nor moves the page. A screenshot of each size is saved.
+// zooms nor moves the page. A screenshot of each size is saved. At 375 x 667
+// each kind button and flag takes a tap anywhere nearer to it than to any
+// other control (no dead gaps between 1, 2, 4 and 8), a tap at any
+// control's centre still reaches it, and every target but the kind buttons
+// meets WCAG 2.5.8 by its size or its spacing (their rows are 20 px apart at
+// the scale that fits the template's dialog into 375 px).
 //   node tests/web/touch_test.mjs build/web/site [shots folder]
 import {mkdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
@@ -145,6 +150,72 @@ async function touchSession(page, what) {
   check(at === 5, `${what}: a tap between bits 3 and 2 puts the caret there (${at})`);
 }
 
+// Every enabled target of the dialog (a radio button with its reach), in CSS
+// pixels: [id, left, top, right, bottom].
+function targets(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.bm-window [data-control-id]')].filter((element) =>
+    (element.tagName === 'BUTTON' || element.tagName === 'INPUT') && !element.disabled).map((element) => {
+    const box = element.closest('.bm-control') || element;
+    const r = box.getBoundingClientRect();
+    const reach = getComputedStyle(box, '::before');
+    const scale = r.width / box.offsetWidth;
+    const out = (side) => reach.content !== 'none' ? (parseFloat(reach.getPropertyValue('--bm-reach-' + side)) || 0) * scale : 0;
+    return [element.dataset.controlId, r.left - out('left'), r.top - out('top'), r.right + out('right'), r.bottom + out('bottom')];
+  }));
+}
+
+// WCAG 2.5.8: a target of 24 by 24 CSS pixels, or one whose 24-pixel circle
+// around its centre meets no other target and no other small one's circle.
+function smallAndCrowded(all) {
+  const small = all.filter(([, l, t, r, b]) => r - l < 24 || b - t < 24);
+  const centre = ([, l, t, r, b]) => [(l + r) / 2, (t + b) / 2];
+  const near = (x, y, [, l, t, r, b]) => Math.hypot(Math.max(l - x, 0, x - r), Math.max(t - y, 0, y - b));
+  return small.filter((target) => {
+    const [x, y] = centre(target);
+    return all.some((other) => other !== target && near(x, y, other) < 12) ||
+      small.some((other) => other !== target && Math.hypot(x - centre(other)[0], y - centre(other)[1]) < 24);
+  }).map(([id]) => id);
+}
+
+// Taps in the gaps: between 1 and 2, 1 and 4, 2 and 8, at the corner where
+// the four meet, and just beside each flag; then a tap at every control's
+// centre finds that control.
+async function reachSession(page, what) {
+  const box = async (id) => page.locator(`[data-control-id="${id}"]`).evaluate((e) => {
+    const r = (e.closest('.bm-control') || e).getBoundingClientRect();
+    return {l: r.left, t: r.top, r: r.right, b: r.bottom};
+  });
+  const [k1, k2, k4, k8, uk, ro] = await Promise.all([1015, 1016, 1017, 1018, 1022, 1023].map(box));
+  const taps = [
+    ['between 1 and 2', (k1.l + k1.r) / 2, (k1.b + k2.t) / 2 - 1, 1015],
+    ['between 1 and 2', (k1.l + k1.r) / 2, (k1.b + k2.t) / 2 + 1, 1016],
+    ['between 1 and 4', (k1.r + k4.l) / 2 - 1, (k1.t + k1.b) / 2, 1015],
+    ['between 1 and 4', (k1.r + k4.l) / 2 + 1, (k1.t + k1.b) / 2, 1017],
+    ['between 2 and 8', (k2.r + k8.l) / 2 + 1, (k2.t + k2.b) / 2, 1018],
+    ['where the four meet', (k1.r + k4.l) / 2 - 1, (k1.b + k2.t) / 2 + 1, 1016],
+    ['where the four meet', (k1.r + k4.l) / 2 + 1, (k1.b + k2.t) / 2 - 1, 1017],
+    ['beside "ro"', ro.r + 3, (ro.t + ro.b) / 2, 1023],
+    ['below "uk"', (uk.l + uk.r) / 2, uk.b + 2, 1022],
+  ];
+  for (const [where, x, y, id] of taps) {
+    await page.touchscreen.tap(x, y);
+    const checked = await page.locator(`[data-control-id="${id}"]`).isChecked();
+    check(checked, `${what}: a tap ${where} (${x.toFixed(1)}, ${y.toFixed(1)}) chooses ${id}`);
+  }
+  const missed = await page.evaluate(() => [...document.querySelectorAll('.bm-window [data-control-id]')].filter((e) => {
+    // (A frame and a disabled control let a press through, as on Windows.)
+    const box = e.closest('.bm-control') || e;
+    if (box.style.display === 'none' || box.tagName === 'FIELDSET' || e.disabled) return false;
+    const r = box.getBoundingClientRect();
+    const there = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return !there || (there.closest('.bm-control') || there) !== box && !box.contains(there);
+  }).map((e) => e.dataset.controlId));
+  check(!missed.length, `${what}: a tap at every enabled control's centre finds it (not: ${missed.join(' ')})`);
+  const crowded = smallAndCrowded(await targets(page));
+  check(crowded.every((id) => ['1015', '1016', '1017', '1018'].includes(id)),
+    `${what}: every target but the kind buttons meets WCAG 2.5.8 by size or spacing (not: ${crowded.join(' ')})`);
+}
+
 const server = await serve(site);
 const browser = await launch({width: 375, height: 667}, {deviceScaleFactor: 2, isMobile: true, hasTouch: true});
 await finish(async () => {
@@ -173,6 +244,7 @@ await finish(async () => {
       await ready(tab);
       const scale = checkFits(await layout(tab), windows, what);
       if (Math.max(w, h) >= 768) check(scale === 1, `${what}: at its Windows size where it fits`);
+      if (w === 375 && h === 667) await reachSession(tab, what);
       await touchSession(tab, what);
       await tab.screenshot({path: join(shots, `page-${w}x${h}.png`)});
       // Turned while open: the window fits again.

@@ -173,9 +173,11 @@ function cutTexts(page) {
 }
 
 // axe-core's audit of the page as it stands: the violations, each with the
-// elements it names.
+// elements it names. The audit is brought in as the browser's tools run a
+// script, which the page's Content-Security-Policy does not govern (an
+// inline script element would be refused, as it should be).
 async function audit(page, what) {
-  await page.addScriptTag({content: readFileSync(AXE, 'utf8')});
+  await page.evaluate(readFileSync(AXE, 'utf8'));
   const violations = await page.evaluate(async (tags) => {
     const result = await window.axe.run(document, {runOnly: {type: 'tag', values: tags}, resultTypes: ['violations']});
     return result.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join('; ')})`);
@@ -191,6 +193,7 @@ async function pageLanguage(page) {
 const server = await serve(site);
 const browser = await launch({width: 640, height: 480});
 const phone = await launch({width: 375, height: 667}, {deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+const student = await launch({width: 640, height: 480}, {bypassCSP: true});
 await finish(async () => {
   const page = await browser.context.newPage();
   page.on('pageerror', (error) => check(false, 'page error: ' + error.message));
@@ -259,8 +262,11 @@ await finish(async () => {
   await page.emulateMedia({forcedColors: 'active'});
   await audit(page, 'in forced colours');
 
-  // Text spacing, with every bit field full (kind 8, all ones).
-  const spaced = await browser.context.newPage();
+  // Text spacing, with every bit field full (kind 8, all ones). A student's
+  // own style comes from their browser (an extension, a user style sheet),
+  // which the page's Content-Security-Policy does not govern: this browser
+  // lets the test's style element in as the student's browser would.
+  const spaced = await student.context.newPage();
   await spaced.goto(server.url);
   await spaced.waitForFunction(() => document.activeElement?.dataset?.controlId === '30002');
   await spaced.getByRole('radio', {name: '8', exact: true}).click();
@@ -287,6 +293,7 @@ await finish(async () => {
   await audit(tab, 'at 375 x 667 by touch');
 }, async () => {
   await phone.close();
+  await student.close();
   await browser.close();
   await server.close();
 });

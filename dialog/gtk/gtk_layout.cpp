@@ -85,20 +85,31 @@ std::string dialog_css(const DialogFont& font, double resolution) {
            ".bitmora-dialog radio:checked {\n"
            "  -gtk-icon-source: -gtk-recolor(url(\"resource:///org/gtk/libgtk/theme/Adwaita/assets/bullet-symbolic.symbolic.png\"));\n"
            "}\n"
-           // The Windows program's colours (as Wine draws them): the dialog's
-           // face, on which read-only and disabled edits show too, and a flat
-           // push-like button framed by a grey line and a white one inside it,
-           // its checked state a fine white and face pattern (here the two mixed).
-           ".bitmora-dialog { background-color: rgb(245, 245, 245); }\n"
+           // A classic dialog draws in the system's colours: the theme's face
+           // (its background), on which read-only and disabled edits show too;
+           // a flat push-like button framed by a dark line (the theme's border
+           // colour, darkened towards its text as Windows' shadow is) and a
+           // light one inside it (the theme's base), its checked state a fine
+           // pattern of the base and the face (here the two mixed). Texts keep
+           // the theme's colours, so that they read on its face.
+           ".bitmora-dialog { background-color: @theme_bg_color; }\n"
            ".bitmora-dialog entry.bitmora-read-only, .bitmora-dialog entry:disabled {\n"
-           "  background-color: rgb(245, 245, 245); background-image: none;\n"
+           "  background-color: @theme_bg_color; background-image: none;\n"
            "}\n"
            ".bitmora-dialog button.bitmora-flat {\n"
-           "  border: " + px(1) + " solid rgb(158, 158, 158); border-radius: 0; box-shadow: inset 0 0 0 " + px(1) +
-           " white;\n"
-           "  background-color: rgb(245, 245, 245); background-image: none; text-shadow: none; -gtk-icon-shadow: none;\n"
+           "  border: " + px(1) + " solid mix(@borders, @theme_fg_color, 0.3); border-radius: 0;\n"
+           "  box-shadow: inset 0 0 0 " + px(1) + " @theme_base_color;\n"
+           "  background-color: @theme_bg_color; background-image: none; text-shadow: none; -gtk-icon-shadow: none;\n"
            "}\n"
-           ".bitmora-dialog button.bitmora-flat:checked { background-color: rgb(250, 250, 250); }\n"
+           ".bitmora-dialog button.bitmora-flat:checked { background-color: mix(@theme_bg_color, @theme_base_color, 0.5); }\n"
+           // The focus as Windows draws it: a dotted rectangle in the text's
+           // colour inside the button, around a radio button's text, inside
+           // a flag.
+           ".bitmora-dialog button, .bitmora-dialog radiobutton {\n"
+           "  outline-style: dotted; outline-color: currentColor; outline-width: " + px(1) + ";\n"
+           "  outline-offset: -" + px(4) + "; -gtk-outline-radius: 0;\n"
+           "}\n"
+           ".bitmora-dialog radiobutton { outline-offset: 0; }\n"
            ".bitmora-dialog, .bitmora-dialog * { font-family: \"" + font.family + "\", sans-serif; font-size: " +
            std::to_string(font.pixel_size) + "px; }\n";
 }

@@ -110,14 +110,30 @@ def press_at(x, y):
     xdotool("mousemove", str(x), str(y), "click", "1")
 
 
+def is_group(acc):
+    """A group the program makes for a group box or a radio group: a panel named by its text."""
+    return acc is not None and acc.getRole() == pyatspi.ROLE_PANEL and bool(acc.name)
+
+
+def placed_children(container):
+    """The controls' own widgets in the client area and in its groups, in drawing order."""
+    for i in range(container.childCount):
+        child = container.getChildAtIndex(i)
+        if child is None:
+            continue
+        if is_group(child):
+            yield from placed_children(child)
+        elif child.getRole() != pyatspi.ROLE_REDUNDANT_OBJECT:  # a group box's own frame
+            yield child
+
+
 def control_at(client, x, y, see_through):
     """The control of the client area that lies at a point of the screen, as the dialog
     manager hit-tests: the last drawn (the topmost) whose rectangle holds the point, the
     group boxes letting presses through. (GTK's own answer to getAccessibleAtPoint is the
     first child that holds the point, which a group box around a control always is.)"""
-    for i in reversed(range(client.childCount)):
-        child = client.getChildAtIndex(i)
-        if child is None or child in see_through:
+    for child in reversed(list(placed_children(client))):
+        if child in see_through:
             continue
         cx, cy, cw, ch = extents(child)
         if cx <= x < cx + cw and cy <= y < cy + ch:
@@ -126,8 +142,9 @@ def control_at(client, x, y, see_through):
 
 
 def placed_child(client, acc):
-    """The child of the client area that holds an accessible (the control's own widget)."""
-    while acc is not None and acc.parent is not None and acc.parent != client:
+    """The widget that holds an accessible at its control's place: the child of the client
+    area or of a group."""
+    while acc is not None and acc.parent is not None and acc.parent != client and not is_group(acc.parent):
         acc = acc.parent
     return acc
 
@@ -216,8 +233,8 @@ def check_layout(frame, rc_path, names, shots, scale):
                 tx, ty, tw, th = acc.queryText().getRangeExtents(0, len(text_of(acc)), pyatspi.DESKTOP_COORDS)
                 if not inside((tx - cx, ty - cy, tw, th), want):
                     cut.append("%s %r: text at %s, control %s" % (name, label, (tx - cx, ty - cy, tw, th), want))
-            while acc.parent is not None and acc.parent != client:
-                acc = acc.parent
+            if not is_group(acc):
+                acc = placed_child(client, acc)
             x0, y0, w0, h0 = extents(acc)
             places.append((x0 - cx, y0 - cy, w0, h0))
         near = [p for p in places if all(abs(a - b) <= LAYOUT_TOLERANCE for a, b in zip(p, want))]

@@ -109,7 +109,7 @@ std::string dialog_css(const DialogFont& font, double resolution) {
            "  outline-style: dotted; outline-color: currentColor; outline-width: " + px(1) + ";\n"
            "  outline-offset: -" + px(4) + "; -gtk-outline-radius: 0;\n"
            "}\n"
-           ".bitmora-dialog radiobutton { outline-offset: 0; }\n"
+           ".bitmora-dialog radiobutton { outline-offset: -" + px(1) + "; }\n"
            ".bitmora-dialog, .bitmora-dialog * { font-family: \"" + font.family + "\", sans-serif; font-size: " +
            std::to_string(font.pixel_size) + "px; }\n";
 }

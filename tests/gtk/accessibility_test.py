@@ -291,39 +291,50 @@ def text_rect(acc):
     middle, inside its frame."""
     try:
         text = acc.queryText()
-        if text.characterCount > 0:
+        if text.getText(0, -1).strip():
             return tuple(text.getRangeExtents(0, text.characterCount, pyatspi.DESKTOP_COORDS))
     except NotImplementedError:
         pass
     return None
 
 
+# Where a button's text lies in its rectangle (GTK's buttons show no text
+# interface): a push button's inside its frame and focus rectangle, a radio
+# button's right of its circle (at 96 dpi).
+BUTTON_INSET = 5
+RADIO_CIRCLE = 14
+
+
+def button_text_rect(acc):
+    x, y, w, h = extents(acc)
+    if acc.getRole() == RADIO:
+        return x + RADIO_CIRCLE, y, w - RADIO_CIRCLE, h
+    return x + BUTTON_INSET, y + BUTTON_INSET - 1, w - 2 * BUTTON_INSET, h - 2 * (BUTTON_INSET - 1)
+
+
 def texts_of(program):
-    """Every text the dialog shows: (what, accessible)."""
+    """Every text the dialog shows: (what, its rectangle on the screen)."""
     shown = []
     for acc in program.all(lambda a: a is not None and a.getRole() in (LABEL, TEXT, PUSH, RADIO)):
         if acc.getRole() in (PUSH, RADIO):
-            label = pyatspi.findDescendant(acc, lambda a: a is not None and a.getRole() == LABEL)
-            if label is None:  # a flag shows an image
+            if acc.getRole() == RADIO and acc.name in ("English", "Romanian"):  # a flag shows an image
                 continue
-            acc = label
-        if acc.getRole() == LABEL and not acc.name.strip():
-            continue
-        shown.append(acc)
+            shown.append((acc.name, button_text_rect(acc)))
+        else:
+            rect = text_rect(acc)
+            if rect is not None:
+                shown.append((acc.name or acc.queryText().getText(0, -1), rect))
     return shown
 
 
 def check_texts(program, theme, shot):
     found, low = 0, []
-    for acc in texts_of(program):
-        rect = text_rect(acc)
-        if rect is None:
-            continue  # an empty field
+    for what, rect in texts_of(program):
         found += 1
         ratio, ground = text_contrast(shot, rect)
         if ratio < TEXT_CONTRAST:
-            low.append("%r %.2f:1 on %s" % (acc.name or acc.queryText().getText(0, -1), ratio, ground))
-    check("%s: every text (%d) at least %.1f:1" % (theme, found, TEXT_CONTRAST), found >= 20 and not low,
+            low.append("%r %.2f:1 on %s" % (what, ratio, ground))
+    check("%s: every text (%d) at least %.1f:1" % (theme, found, TEXT_CONTRAST), found >= 22 and not low,
           "; ".join(low) or "only %d texts" % found)
 
 
@@ -335,7 +346,7 @@ def focus_contrast(before, after, rect):
     return max(ratios) if ratios else 1.0, len(ratios)
 
 
-def check_focus(program, theme, shots, name):
+def check_focus(program, theme, shots):
     """The focus rectangle at start on "0 <--> 1", on a kind button and on a flag, each
     against the same control once the focus is elsewhere."""
     value = program.find(TEXT, "value")
@@ -347,12 +358,12 @@ def check_focus(program, theme, shots, name):
             press(pressed)
         wait_for(lambda: "FOCUSED" in states(acc), timeout=3.0)
         time.sleep(0.3)
-        focused = os.path.join(shots, "focus-%s.png" % theme.replace(":", "-"))
+        focused = os.path.join(shots, "bitmora-gtk-%s-focus-%s.png" % (theme.replace(":", "-"), what.split()[-1]))
         screenshot(focused)
         press(value)
         wait_for(lambda: "FOCUSED" in states(value), timeout=3.0)
         time.sleep(0.3)
-        unfocused = os.path.join(shots, "unfocused.png")
+        unfocused = os.path.join(shots, "bitmora-gtk-unfocused.png")
         screenshot(unfocused)
         ratio, changed = focus_contrast(focused, unfocused, extents(acc))
         check("%s: the focus rectangle on %s shows (%d pixels), at least %.0f:1" % (theme, what, changed,
@@ -370,7 +381,7 @@ def contrast_test(program_path, shots):
             shot = os.path.join(shots, "bitmora-gtk-%s.png" % theme.replace(":", "-"))
             screenshot(shot)
             check_texts(program, theme, shot)
-            check_focus(program, theme, shots, "")
+            check_focus(program, theme, shots)
             # The dialog in Romanian, kind 8 with every bit set: the other texts.
             press(program.find(RADIO, "8"))
             press(program.find(PUSH, "1's"))

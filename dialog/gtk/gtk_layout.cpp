@@ -79,7 +79,7 @@ std::string dialog_css(const DialogFont& font, double resolution) {
            ".bitmora-dialog button { min-height: 0; min-width: 0; padding: 0 " + px(1) + "; }\n"
            ".bitmora-dialog radiobutton { min-height: 0; padding: 0; }\n"
            ".bitmora-dialog radiobutton radio { min-width: " + px(10) + "; min-height: " + px(10) +
-           "; margin: 0 " + px(3) + " 0 0; padding: 0; }\n"
+           "; margin: 0 " + px(1) + " 0 0; padding: 0; }\n"
            ".bitmora-dialog frame > label { padding: 0 " + px(2) + "; }\n"
            ".bitmora-dialog radio { -gtk-icon-source: none; }\n"
            ".bitmora-dialog radio:checked {\n"
@@ -105,11 +105,15 @@ std::string dialog_css(const DialogFont& font, double resolution) {
            // The focus as Windows draws it: a dotted rectangle in the text's
            // colour inside the button, around a radio button's text, inside
            // a flag.
-           ".bitmora-dialog button, .bitmora-dialog radiobutton {\n"
+           // (A radio button's text has room for it in a line of its own,
+           // taken from the space beside its circle.)
+           ".bitmora-dialog button {\n"
            "  outline-style: dotted; outline-color: currentColor; outline-width: " + px(1) + ";\n"
            "  outline-offset: -" + px(4) + "; -gtk-outline-radius: 0;\n"
            "}\n"
-           ".bitmora-dialog radiobutton { outline-offset: -" + px(1) + "; }\n"
+           ".bitmora-dialog radiobutton { outline-style: none; }\n"
+           ".bitmora-dialog radiobutton > label { border: " + px(1) + " dotted transparent; padding: 0 " + px(1) + "; }\n"
+           ".bitmora-dialog radiobutton:focus > label { border-color: currentColor; }\n"
            ".bitmora-dialog, .bitmora-dialog * { font-family: \"" + font.family + "\", sans-serif; font-size: " +
            std::to_string(font.pixel_size) + "px; }\n";
 }

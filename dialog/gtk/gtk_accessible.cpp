@@ -7,8 +7,6 @@
 // each group box is a group named by its caption that holds the controls
 // its frame holds, and a radio group headed by a text is a group named by
 // that text, as the page's fieldsets and radio groups are.
-#include <algorithm>
-
 #include "dialog/ansi_text.h"
 #include "dialog/gtk/gtk_handles.h"
 
@@ -63,18 +61,9 @@ std::vector<GtkWidget*> build_groups(GtkDialogWindow* d, const WindowPlan& plan,
     for (std::size_t i = 0; i < count; ++i) {
         const ControlPlan& made = plan.controls[i];
         if (made.type != ControlType::group_box && made.heading < 0) continue;
-        PixelRect& u = rects[i] = made.rect;
-        for (const ControlPlan& member : plan.controls) {
-            if (made.type == ControlType::group_box || member.radio_group != made.radio_group) continue;
-            const int right = std::max(u.x + u.width, member.rect.x + member.rect.width);
-            const int bottom = std::max(u.y + u.height, member.rect.y + member.rect.height);
-            u.x = std::min(u.x, member.rect.x);
-            u.y = std::min(u.y, member.rect.y);
-            u.width = right - u.x;
-            u.height = bottom - u.y;
-        }
+        const PixelRect& rect = rects[i] = made.type == ControlType::group_box ? made.rect : made.group_rect;
         groups[i] = gtk_fixed_new();
-        gtk_widget_set_size_request(groups[i], u.width, u.height);
+        gtk_widget_set_size_request(groups[i], rect.width, rect.height);
         AtkObject* group = accessible_of(groups[i]);
         atk_object_set_role(group, ATK_ROLE_PANEL);
         const ControlPlan& namer = made.heading >= 0 ? plan.controls[static_cast<std::size_t>(made.heading)] : made;

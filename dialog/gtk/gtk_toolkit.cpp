@@ -326,10 +326,7 @@ void GtkToolkit::set_text(void* control, const std::string& text) {
         case ControlType::edit: gtk_entry_set_text(GTK_ENTRY(c->widget), shown.c_str()); return;
         case ControlType::static_text:
         case ControlType::sunken_static: gtk_label_set_text(GTK_LABEL(c->widget), shown.c_str()); break;
-        case ControlType::group_box:
-            gtk_frame_set_label(GTK_FRAME(c->widget), shown.c_str());
-            atk_object_set_name(gtk_widget_get_accessible(c->widget), "");  // the group has the caption
-            break;
+        case ControlType::group_box: gtk_frame_set_label(GTK_FRAME(c->widget), shown.c_str()); break;
         case ControlType::push_button:
         case ControlType::radio_button:
         case ControlType::image_radio_button:

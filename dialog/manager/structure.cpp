@@ -64,7 +64,7 @@ void find_structure(std::vector<ControlPlan>& controls) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         ControlPlan& first = controls[i];
         if (first.radio_group != static_cast<int>(i)) continue;
-        PixelRect group = first.rect;
+        PixelRect& group = first.group_rect = first.rect;
         for (const ControlPlan& member : controls)
             if (member.radio_group == first.radio_group) group = united(group, member.rect);
         first.heading = heading_of(controls, group, first.frame);

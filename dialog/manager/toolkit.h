@@ -69,9 +69,10 @@ struct ControlPlan {
     // What a student who cannot see the dialog is told of its structure
     // (indexes of the plan's controls, -1 for none): the group box whose
     // frame holds the control, and for the first radio button of a group
-    // the text that heads the group.
+    // the text that heads the group and the rectangle its buttons cover.
     int frame = -1;
     int heading = -1;
+    PixelRect group_rect;
     ManagedControl* control = nullptr;  // what the toolkit names when it reports on the control
 };
 

@@ -20,37 +20,11 @@ import time
 
 import pyatspi
 
-STEP_TIMEOUT = 10.0
+from desktop_checks import applications_of, check, failures, wait_for, xdotool
+
 TEXT_CONTRAST = 4.5   # WCAG 1.4.3, normal text
 FOCUS_CONTRAST = 3.0  # WCAG 1.4.11, a focus indicator against what is around it
 THEMES = ["HighContrast", "HighContrastInverse", "Adwaita:dark", "Adwaita"]
-
-failures = []
-
-
-def check(what, ok, detail=""):
-    print(("ok     " if ok else "FAILED ") + what + ("" if ok else ": " + detail), flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def wait_for(find, timeout=STEP_TIMEOUT):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            found = find()
-        except Exception:  # the tree changes while it is walked
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
 
 def extents(acc):
     return tuple(acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
@@ -70,7 +44,7 @@ class Program:
         if theme:
             env["GTK_THEME"] = theme
         self.process = subprocess.Popen([path], env=env)
-        self.frame = wait_for(lambda: self.find(pyatspi.ROLE_FRAME, "Bitmora", root=None))
+        self.frame = wait_for("window", lambda: self.find(pyatspi.ROLE_FRAME, "Bitmora", root=None))
         time.sleep(0.5)  # mapped, placed and focused by the window manager
 
     def find(self, role, name, root="frame"):
@@ -82,11 +56,7 @@ class Program:
         return None
 
     def applications(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.get_process_id() == self.process.pid:
-                yield app
+        return applications_of(self.process.pid)
 
     def all(self, predicate):
         return pyatspi.findAllDescendants(self.frame, predicate)
@@ -169,8 +139,8 @@ def check_states(program):
         return wrong
     for kind, enabled in (("8", set(BIT_FIELDS)), ("2", {"bits 15..8", "bits 7..0"}), ("1", {"bits 7..0"})):
         press(program.find(RADIO, kind))
-        wait_for(lambda: pyatspi.STATE_CHECKED in program.find(RADIO, kind).getState().getStates())
-        wrong = wait_for(lambda: not fields_are({f: f in enabled for f in BIT_FIELDS}), timeout=3.0)
+        wait_for("kind checked", lambda: pyatspi.STATE_CHECKED in program.find(RADIO, kind).getState().getStates())
+        wrong = wait_for("fields", lambda: not fields_are({f: f in enabled for f in BIT_FIELDS}), timeout=3.0)
         check("kind %s: the disabled bit fields are neither EDITABLE nor FOCUSABLE, the others both" % kind,
               wrong is not None, "; ".join(fields_are({f: f in enabled for f in BIT_FIELDS})))
 
@@ -187,14 +157,14 @@ def check_default(program_path):
             def right():
                 defaults = [name for name in PUSH_BUTTONS if "DEFAULT" in states(program.find(PUSH, name))]
                 return "FOCUSED" in states(where) and defaults == [default]
-            ok = wait_for(right, timeout=3.0)
+            ok = wait_for("default", right, timeout=3.0)
             defaults = [name for name in PUSH_BUTTONS if "DEFAULT" in states(program.find(PUSH, name))]
             check("focus on %r: %r alone is DEFAULT, as Enter clicks it" % (focused, default), ok is not None,
                   "focused %s, DEFAULT %s" % ("FOCUSED" in states(where), defaults))
         # Enter where Exit is the default ends the program, as DEFAULT said.
         xdotool("key", "Tab", "Return")
         try:
-            code = program.process.wait(timeout=STEP_TIMEOUT)
+            code = program.process.wait(timeout=10.0)
         except subprocess.TimeoutExpired:
             code = None
         check("Enter in bits 7..0 clicks Exit, the DEFAULT one", code == 0, "status %s" % code)
@@ -241,7 +211,7 @@ def structure(program_path):
         check_states(program)
         check_groups(program)
         press(program.find(RADIO, "Romanian"))
-        wait_for(lambda: program.find(pyatspi.ROLE_PANEL, "VALOARE"))
+        wait_for("Romanian", lambda: program.find(pyatspi.ROLE_PANEL, "VALOARE"))
         check_groups(program, english=False)
         english = [a.name for a in program.all(lambda a: a is not None and a.getRole() == pyatspi.ROLE_PANEL and
                                                a.name in ROMANIAN)]
@@ -356,12 +326,12 @@ def check_focus(program, theme, shots):
     for what, acc, pressed in cases:
         if pressed is not None:
             press(pressed)
-        wait_for(lambda: "FOCUSED" in states(acc), timeout=3.0)
+        wait_for("focused", lambda: "FOCUSED" in states(acc), timeout=3.0)
         time.sleep(0.3)
         focused = os.path.join(shots, "bitmora-gtk-%s-focus-%s.png" % (theme.replace(":", "-"), what.split()[-1]))
         screenshot(focused)
         press(value)
-        wait_for(lambda: "FOCUSED" in states(value), timeout=3.0)
+        wait_for("value focused", lambda: "FOCUSED" in states(value), timeout=3.0)
         time.sleep(0.3)
         unfocused = os.path.join(shots, "bitmora-gtk-unfocused.png")
         screenshot(unfocused)
@@ -386,7 +356,7 @@ def contrast_test(program_path, shots):
             press(program.find(RADIO, "8"))
             press(program.find(PUSH, "1's"))
             press(program.find(RADIO, "Romanian"))
-            wait_for(lambda: program.find(LABEL, "TIP Intreg"))
+            wait_for("Romanian", lambda: program.find(LABEL, "TIP Intreg"))
             time.sleep(0.3)
             screenshot(shot.replace(".png", "-ro.png"))
             check_texts(program, theme + " in Romanian, kind 8", shot.replace(".png", "-ro.png"))

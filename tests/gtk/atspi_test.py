@@ -33,7 +33,8 @@ import time
 
 import pyatspi
 
-STEP_TIMEOUT = 20.0  # seconds for the program to show what an action asks for
+from desktop_checks import STEP_TIMEOUT, applications_of, check, failures, wait_for, xdotool
+
 LAYOUT_TOLERANCE = 3  # pixels between a control on screen and the Windows program's
 
 # The dialog's base units at a desktop text size: Windows' for the template's
@@ -45,41 +46,6 @@ BASE_UNITS = {1.0: (6, 13), 1.25: (7, 15), 1.5: (9, 19), 2.0: (12, 25)}
 BOX_END_TIMEOUT = 5.0  # seconds for the program to end with a box open ("at once", with the sanitizers' exit)
 
 ROLES = {"edit": pyatspi.ROLE_TEXT, "static": pyatspi.ROLE_LABEL}
-
-failures = []
-
-
-def check(what, ok, detail=""):
-    print(("ok     " if ok else "FAILED ") + what + ("" if ok else ": " + detail), flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def wait_for(what, find, timeout=STEP_TIMEOUT):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            found = find()
-        except Exception:  # the tree changes while it is walked
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
-
-
-def applications_of(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            yield app
-
 
 def find_in(pid, predicate):
     for app in applications_of(pid):

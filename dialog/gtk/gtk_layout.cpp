@@ -111,6 +111,10 @@ std::string dialog_css(const DialogFont& font, double resolution) {
            "  outline-style: dotted; outline-color: currentColor; outline-width: " + px(1) + ";\n"
            "  outline-offset: -" + px(4) + "; -gtk-outline-radius: 0;\n"
            "}\n"
+           // A flag's rectangle goes round its image, which would cover it.
+           ".bitmora-dialog button.bitmora-flat { outline-style: none; }\n"
+           ".bitmora-dialog button.bitmora-flat image { border: " + px(1) + " dotted transparent; }\n"
+           ".bitmora-dialog button.bitmora-flat:focus image { border-color: currentColor; }\n"
            ".bitmora-dialog radiobutton { outline-style: none; }\n"
            ".bitmora-dialog radiobutton > label { border: " + px(1) + " dotted transparent; padding: 0 " + px(1) + "; }\n"
            ".bitmora-dialog radiobutton:focus > label { border-color: currentColor; }\n"

@@ -320,17 +320,21 @@ def check_focus(program, theme, shots):
     """The focus rectangle at start on "0 <--> 1", on a kind button and on a flag, each
     against the same control once the focus is elsewhere."""
     value = program.find(TEXT, "value")
-    cases = [("0 <--> 1", program.find(PUSH, "0 <--> 1"), None),
-             ("kind 1", program.find(RADIO, "1"), program.find(RADIO, "1")),
-             ("the flag English", program.find(RADIO, "English"), program.find(RADIO, "English"))]
-    for what, acc, pressed in cases:
+    cases = [("0 <--> 1", "complement", program.find(PUSH, "0 <--> 1"), None),
+             ("kind 1", "kind-1", program.find(RADIO, "1"), program.find(RADIO, "1")),
+             ("the flag English", "flag", program.find(RADIO, "English"), program.find(RADIO, "English"))]
+    def away():  # the pointer off the dialog, which shows no hover then
+        xdotool("mousemove", "1", "1")
+    for what, tag, acc, pressed in cases:
         if pressed is not None:
             press(pressed)
+        away()
         wait_for("focused", lambda: "FOCUSED" in states(acc), timeout=3.0)
         time.sleep(0.3)
-        focused = os.path.join(shots, "bitmora-gtk-%s-focus-%s.png" % (theme.replace(":", "-"), what.split()[-1]))
+        focused = os.path.join(shots, "bitmora-gtk-%s-focus-%s.png" % (theme.replace(":", "-"), tag))
         screenshot(focused)
         press(value)
+        away()
         wait_for("value focused", lambda: "FOCUSED" in states(value), timeout=3.0)
         time.sleep(0.3)
         unfocused = os.path.join(shots, "bitmora-gtk-unfocused.png")

@@ -39,6 +39,8 @@ struct GtkControl {
     GtkWidget* focus = nullptr;   // the widget that holds the focus for it
     std::string text;             // the text it was given, in ANSI (not an edit's)
     std::string name;             // its accessible name, when its text is not one
+    bool read_only = false;       // an entry the user cannot change
+    GtkWidget* names = nullptr;   // the group whose accessible its text names (a group box's, a heading's)
     // What the user asked of an entry during GTK's handling of an event,
     // held until GTK is done with it (see gtk_edits.cpp): the characters
     // from `held.anchor` to `held.caret` replaced by `held_text` (UTF-8).
@@ -83,6 +85,16 @@ void start_idle_timer(GtkDialogWindow* window, int milliseconds);
 void announce_on(GtkDialogWindow* window, GtkControl* focus, const std::string& text);
 void prepare_announcements(GtkDialogWindow* window);
 void end_announcements(GtkDialogWindow* window);
+// gtk_accessible.cpp: what assistive technology is told beyond what GTK
+// tells of its widgets. A control's states as a Windows control has them;
+// the groups that hold the controls each group box frames and the radio
+// buttons a text heads, each named by its text, in the window's GtkFixed.
+void describe_states(GtkControl* control);
+void show_enabled(GtkControl* control, bool enabled);
+std::vector<GtkWidget*> build_groups(GtkDialogWindow* window, const WindowPlan& plan,
+                                     std::vector<GtkWidget*>& parents, std::vector<PixelRect>& origins);
+void link_groups(GtkDialogWindow* window, const WindowPlan& plan, const std::vector<GtkWidget*>& groups);
+void name_group(GtkControl* control, const std::string& text);
 
 // gtk_layout.cpp: the dialog's font and style for a window about to be built.
 void style_dialog(const WindowPlan& plan);

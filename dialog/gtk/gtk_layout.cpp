@@ -79,26 +79,45 @@ std::string dialog_css(const DialogFont& font, double resolution) {
            ".bitmora-dialog button { min-height: 0; min-width: 0; padding: 0 " + px(1) + "; }\n"
            ".bitmora-dialog radiobutton { min-height: 0; padding: 0; }\n"
            ".bitmora-dialog radiobutton radio { min-width: " + px(10) + "; min-height: " + px(10) +
-           "; margin: 0 " + px(3) + " 0 0; padding: 0; }\n"
+           "; margin: 0 " + px(1) + " 0 0; padding: 0; }\n"
            ".bitmora-dialog frame > label { padding: 0 " + px(2) + "; }\n"
            ".bitmora-dialog radio { -gtk-icon-source: none; }\n"
            ".bitmora-dialog radio:checked {\n"
            "  -gtk-icon-source: -gtk-recolor(url(\"resource:///org/gtk/libgtk/theme/Adwaita/assets/bullet-symbolic.symbolic.png\"));\n"
            "}\n"
-           // The Windows program's colours (as Wine draws them): the dialog's
-           // face, on which read-only and disabled edits show too, and a flat
-           // push-like button framed by a grey line and a white one inside it,
-           // its checked state a fine white and face pattern (here the two mixed).
-           ".bitmora-dialog { background-color: rgb(245, 245, 245); }\n"
+           // A classic dialog draws in the system's colours: the theme's face
+           // (its background), on which read-only and disabled edits show too;
+           // a flat push-like button framed by a dark line (the theme's border
+           // colour, darkened towards its text as Windows' shadow is) and a
+           // light one inside it (the theme's base), its checked state a fine
+           // pattern of the base and the face (here the two mixed). Texts keep
+           // the theme's colours, so that they read on its face.
+           ".bitmora-dialog { background-color: @theme_bg_color; }\n"
            ".bitmora-dialog entry.bitmora-read-only, .bitmora-dialog entry:disabled {\n"
-           "  background-color: rgb(245, 245, 245); background-image: none;\n"
+           "  background-color: @theme_bg_color; background-image: none;\n"
            "}\n"
            ".bitmora-dialog button.bitmora-flat {\n"
-           "  border: " + px(1) + " solid rgb(158, 158, 158); border-radius: 0; box-shadow: inset 0 0 0 " + px(1) +
-           " white;\n"
-           "  background-color: rgb(245, 245, 245); background-image: none; text-shadow: none; -gtk-icon-shadow: none;\n"
+           "  border: " + px(1) + " solid mix(@borders, @theme_fg_color, 0.3); border-radius: 0;\n"
+           "  box-shadow: inset 0 0 0 " + px(1) + " @theme_base_color;\n"
+           "  background-color: @theme_bg_color; background-image: none; text-shadow: none; -gtk-icon-shadow: none;\n"
            "}\n"
-           ".bitmora-dialog button.bitmora-flat:checked { background-color: rgb(250, 250, 250); }\n"
+           ".bitmora-dialog button.bitmora-flat:checked { background-color: mix(@theme_bg_color, @theme_base_color, 0.5); }\n"
+           // The focus as Windows draws it: a dotted rectangle in the text's
+           // colour inside the button, around a radio button's text, inside
+           // a flag.
+           // (A radio button's text has room for it in a line of its own,
+           // taken from the space beside its circle.)
+           ".bitmora-dialog button {\n"
+           "  outline-style: dotted; outline-color: currentColor; outline-width: " + px(1) + ";\n"
+           "  outline-offset: -" + px(4) + "; -gtk-outline-radius: 0;\n"
+           "}\n"
+           // A flag's rectangle goes round its image, which would cover it.
+           ".bitmora-dialog button.bitmora-flat { outline-style: none; }\n"
+           ".bitmora-dialog button.bitmora-flat image { border: " + px(1) + " dotted transparent; }\n"
+           ".bitmora-dialog button.bitmora-flat:focus image { border-color: currentColor; }\n"
+           ".bitmora-dialog radiobutton { outline-style: none; }\n"
+           ".bitmora-dialog radiobutton > label { border: " + px(1) + " dotted transparent; padding: 0 " + px(1) + "; }\n"
+           ".bitmora-dialog radiobutton:focus > label { border-color: currentColor; }\n"
            ".bitmora-dialog, .bitmora-dialog * { font-family: \"" + font.family + "\", sans-serif; font-size: " +
            std::to_string(font.pixel_size) + "px; }\n";
 }

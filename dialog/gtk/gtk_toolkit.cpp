@@ -151,6 +151,7 @@ void build_widget(GtkControl* c, const ControlPlan& made, GtkControl* group_lead
         case ControlType::group_box: c->widget = c->placed = gtk_frame_new(shown.c_str()); break;
         case ControlType::push_button:
             c->widget = c->placed = gtk_button_new_with_label(shown.c_str());
+            gtk_widget_set_can_default(c->widget, TRUE);
             g_signal_connect(c->widget, "clicked", G_CALLBACK(on_clicked), c);
             break;
         case ControlType::radio_button:
@@ -176,6 +177,8 @@ void build_widget(GtkControl* c, const ControlPlan& made, GtkControl* group_lead
             connect_entry(c);
             break;
     }
+    // The dialog manager tells which button is the default, not the focus.
+    if (GTK_IS_BUTTON(c->widget)) gtk_widget_set_receives_default(c->widget, FALSE);
     if (made.flags.flat) gtk_style_context_add_class(gtk_widget_get_style_context(c->widget), "bitmora-flat");
     if (!c->focus) c->focus = c->widget;
 }
@@ -234,12 +237,17 @@ void* GtkToolkit::create_window(const WindowPlan& plan, std::vector<void*>& cont
     gtk_window_set_gravity(toplevel, GDK_GRAVITY_STATIC);
     gtk_window_move(toplevel, plan.client.x, plan.client.y);
 
+    std::vector<GtkWidget*> parents;
+    std::vector<PixelRect> origins;
+    const std::vector<GtkWidget*> groups = build_groups(d.get(), plan, parents, origins);
     for (const ControlPlan& made : plan.controls) {
+        const std::size_t index = d->controls.size();
         auto c = std::make_unique<GtkControl>();
         c->owner = d.get();
         c->control = made.control;
         c->type = made.type;
         c->text = made.text;
+        c->read_only = made.flags.read_only;
         GtkControl* leader = made.radio_group >= 0 && made.radio_group < static_cast<int>(d->controls.size())
                                  ? d->controls[static_cast<std::size_t>(made.radio_group)].get()
                                  : nullptr;
@@ -251,20 +259,26 @@ void* GtkToolkit::create_window(const WindowPlan& plan, std::vector<void*>& cont
             c->name = *name;
             set_accessible_name(c->widget, c->name);
         }
-        if (made.flags.default_button) {
-            gtk_widget_set_can_default(c->widget, TRUE);
-            gtk_window_set_default(toplevel, c->widget);
-        }
+        describe_states(c.get());
         gtk_widget_set_size_request(c->placed, made.rect.width, made.rect.height);
-        gtk_fixed_put(GTK_FIXED(d->fixed), c->placed, made.rect.x, made.rect.y);
-        gtk_widget_set_sensitive(c->placed, made.flags.enabled);
+        gtk_fixed_put(GTK_FIXED(parents[index]), c->placed, made.rect.x - origins[index].x,
+                      made.rect.y - origins[index].y);
+        show_enabled(c.get(), made.flags.enabled);
         if (made.flags.visible) gtk_widget_show(c->placed);
         controls.push_back(c.get());
         d->controls.push_back(std::move(c));
     }
 
+    link_groups(d.get(), plan, groups);
+
     g_signal_connect(d->toplevel, "delete-event", G_CALLBACK(on_delete), d.get());
     g_signal_connect_swapped(d->toplevel, "realize", G_CALLBACK(set_window_functions), d.get());
+    // A Windows dialog shows where the focus is from the start, before any
+    // key (GTK hides it again as it maps the window).
+    g_signal_connect_after(d->toplevel, "map", G_CALLBACK(+[](GtkWidget* toplevel) {
+                               gtk_window_set_focus_visible(GTK_WINDOW(toplevel), TRUE);
+                           }),
+                           nullptr);
     // A press anywhere on the window, before the control under the pointer acts.
     d->press = gtk_gesture_multi_press_new(d->toplevel);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(d->press), GTK_PHASE_CAPTURE);
@@ -349,13 +363,14 @@ void GtkToolkit::set_text(void* control, const std::string& text) {
             else if (c->name.empty()) set_accessible_name(c->widget, shown);
             break;
     }
+    name_group(c, shown);
     c->text = text;
 }
 
 void GtkToolkit::set_enabled(void* control, bool enabled) {
     GtkControl* c = control_of_native(control);
     Telling telling(c->owner);
-    gtk_widget_set_sensitive(c->placed, enabled);
+    show_enabled(c, enabled);
 }
 
 // A radio button turned off stays on in GTK until another of its group is
@@ -376,6 +391,14 @@ void GtkToolkit::set_image(void* control, IconHandle icon) {
     gtk_button_set_always_show_image(GTK_BUTTON(c->widget), TRUE);
     gtk_button_set_label(GTK_BUTTON(c->widget), nullptr);
     set_accessible_name(c->widget, c->name.empty() ? utf8_from_ansi(c->text) : c->name);
+}
+
+// GTK would make any focused button the default one; the dialog manager
+// says which one it is.
+void GtkToolkit::set_default_button(void* window, void* button) {
+    GtkDialogWindow* d = window_of_native(window);
+    Telling telling(d);
+    gtk_window_set_default(GTK_WINDOW(d->toplevel), button ? control_of_native(button)->widget : nullptr);
 }
 
 void GtkToolkit::give_focus(void* window, void* control) {

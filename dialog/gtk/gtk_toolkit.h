@@ -5,6 +5,7 @@
 // presses, the focus GTK moves, the close box) to the manager, which keeps
 // every rule of the dialog. The program installs a DialogManager over it.
 //   gtk_toolkit.cpp      handles, building the widgets, texts and states, focus, the loop
+//   gtk_accessible.cpp   states and groups for assistive technology
 //   gtk_layout.cpp       the desktop's resolution, base units, the dialog's font and style
 //   gtk_edits.cpp        entries: typing, pasting, deleting, the selection
 //   gtk_message_box.cpp  the message box and its loop
@@ -64,6 +65,7 @@ public:
     void set_language(void* window, const std::string& tag) override;
     void start_idle_timer(void* window, int milliseconds) override;
     void announce(void* window, void* focus, const std::string& text) override;
+    void set_default_button(void* window, void* button) override;
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
     void post_quit(int code) override;

@@ -96,6 +96,7 @@ WindowHandle DialogManager::create_dialog(const DialogTemplate& layout, DialogRe
         window->controls.push_back(std::move(control));
         plan.controls.push_back(std::move(made));
     }
+    find_structure(plan.controls);
     std::vector<void*> natives;
     window->native = toolkit_.create_window(plan, natives);
     if (!window->native || natives.size() != window->controls.size()) return nullptr;
@@ -116,6 +117,7 @@ WindowHandle DialogManager::create_dialog(const DialogTemplate& layout, DialogRe
             set_focus(made, control.get());
             break;
         }
+    show_default(made);
     if (layout.style & STYLE_VISIBLE) activate(made, true);  // shown as it is made
     return made;
 }

@@ -7,7 +7,8 @@
 //   building.cpp             creation, the first focus, the seam's calls, destruction
 //   tab_order.cpp            Tab and Shift+Tab
 //   arrow_groups.cpp         the arrow keys within a group, radio buttons checked
-//   enter_and_escape.cpp     Enter, Esc, the close box and Alt+F4
+//   enter_and_escape.cpp     Enter, Esc, the close box and Alt+F4, the default button
+//   structure.cpp            the frame around each control, the heading of a radio group
 //   focus_and_activation.cpp the focus, saved and given back; activation; boxes
 //   edit_rules.cpp           an edit's caret and words, digits-only, its limit, replacing a
 //                            selection, the clipboard, and its one-step undo
@@ -62,6 +63,7 @@ struct ManagedWindow : ManagedHandle {
     ManagedControl* focus = nullptr;             // the control with the focus, as the program was told
     ManagedControl* saved_focus = nullptr;       // kept while the dialog is not active
     ManagedControl* default_button = nullptr;    // the template's default push button
+    ManagedControl* shown_default = nullptr;     // the button the toolkit shows as the one Enter clicks
     bool alive = true;
     bool active = false;
     bool close_enabled = true;
@@ -78,6 +80,9 @@ struct ManagedWindow : ManagedHandle {
 ControlPlan control_plan(const TemplateControl& control);
 // Whether a template control is made at all (a class the manager knows).
 bool is_known_control(const TemplateControl& control);
+// The structure of a plan's controls, from their rectangles: each one's
+// frame, and each radio group's heading (structure.cpp).
+void find_structure(std::vector<ControlPlan>& controls);
 
 class DialogManager : public WindowSystem {
 public:
@@ -113,6 +118,11 @@ public:
     // The control whose text is the dialog's language code ("EN", "RO"):
     // the toolkit is told the language it shows.
     void language_shown_by(int id) { language_control_ = id; }
+
+    // The push button that Enter clicks now: the one the keyboard moved
+    // to while it has the focus, else the default button; null when that
+    // one is disabled.
+    static ManagedControl* enter_button(const ManagedWindow* window);
 
     // For tests and tools that look at the dialog.
     static ManagedWindow* window_of(WindowHandle handle);
@@ -160,6 +170,7 @@ private:
     void check_in_group(ManagedControl* radio);
     // enter_and_escape.cpp
     void press_default(ManagedWindow* window);
+    void show_default(ManagedWindow* window);
     void click_cancel(ManagedWindow* window);
     void move_default_look(ManagedWindow* window, ManagedControl* next);
     void set_default_look(ManagedControl* button, bool shown);

@@ -7,7 +7,8 @@
 // default button; moving it anywhere else gives the template's default
 // button the look back. No other button loses it, so one that Tab reached
 // keeps it when the focus leaves, and Enter clicks it when a press brings
-// the focus back.
+// the focus back. The button Enter would click is the one the toolkit
+// shows, and tells assistive technology of, as the default.
 #include "dialog/manager/dialog_manager.h"
 
 namespace bitmora {
@@ -25,10 +26,24 @@ void DialogManager::set_default_look(ManagedControl* button, bool shown) {
     toolkit_.show_default_look(button->native, shown);
 }
 
-void DialogManager::press_default(ManagedWindow* window) {
+ManagedControl* DialogManager::enter_button(const ManagedWindow* window) {
     ManagedControl* focused = window->focus;
     ManagedControl* target = is_push_button(focused) && focused->default_look ? focused : window->default_button;
-    if (target && target->flags.enabled) notify(target, Notification::clicked);
+    return target && target->flags.enabled ? target : nullptr;
+}
+
+void DialogManager::press_default(ManagedWindow* window) {
+    if (ManagedControl* target = enter_button(window)) notify(target, Notification::clicked);
+}
+
+// The toolkit shows which button Enter clicks, each time that may have
+// changed.
+void DialogManager::show_default(ManagedWindow* window) {
+    if (!window->alive) return;
+    ManagedControl* target = enter_button(window);
+    if (target == window->shown_default) return;
+    window->shown_default = target;
+    toolkit_.set_default_button(window->native, target ? target->native : nullptr);
 }
 
 void DialogManager::click_cancel(ManagedWindow* window) {

@@ -13,6 +13,7 @@ void DialogManager::set_focus(ManagedWindow* window, ManagedControl* control) {
     ManagedControl* losing = window->focus;
     window->focus = control;
     toolkit_.give_focus(window->native, control ? control->native : nullptr);
+    show_default(window);
     if (is_edit(losing)) notify(losing, Notification::kill_focus);
     if (is_edit(control) && window->focus == control) notify(control, Notification::set_focus);
 }
@@ -24,6 +25,7 @@ void DialogManager::focus_for_keyboard(ManagedControl* control) {
     if (is_edit(control)) set_selection(control, 0, -1);
     set_focus(window, control);
     move_default_look(window, control);
+    show_default(window);
 }
 
 void DialogManager::focus_moved(ManagedWindow* window, ManagedControl* control) {
@@ -54,6 +56,7 @@ void DialogManager::enable(WindowHandle handle, bool enabled) {
     if (!enabled && window->saved_focus == control) window->saved_focus = nullptr;
     control->flags.enabled = enabled;
     toolkit_.set_enabled(control->native, enabled);
+    show_default(window);
 }
 
 // A press anywhere on the dialog while a box is open (on a disabled

@@ -66,6 +66,13 @@ struct ControlPlan {
     std::string text;
     PixelRect rect;     // in the client area
     int radio_group = -1;  // for a radio button: the index of the first control of its group
+    // What a student who cannot see the dialog is told of its structure
+    // (indexes of the plan's controls, -1 for none): the group box whose
+    // frame holds the control, and for the first radio button of a group
+    // the text that heads the group and the rectangle its buttons cover.
+    int frame = -1;
+    int heading = -1;
+    PixelRect group_rect;
     ManagedControl* control = nullptr;  // what the toolkit names when it reports on the control
 };
 
@@ -148,6 +155,12 @@ public:
     virtual void give_focus(void* window, void* control) = 0;
     // After a key the dialog manager took: the focus is shown from now on.
     virtual void key_taken(void* window) { (void)window; }
+    // The push button that Enter would click now (null for none), to be
+    // shown and reported as the default one.
+    virtual void set_default_button(void* window, void* button) {
+        (void)window;
+        (void)button;
+    }
 
     // What a screen reader hears beyond the controls. The dialog's language
     // (its code in lower case: "en", "ro"), which the window's texts, its

@@ -87,8 +87,17 @@ void* FakeToolkit::create_window(const WindowPlan& plan, std::vector<void*>& con
         controls.push_back(child.get());
         dialog_->children.push_back(std::move(child));
     }
+    auto id_at = [&](int index) { return index < 0 ? 0 : plan.controls[static_cast<std::size_t>(index)].id; };
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        dialog_->children[i]->frame = id_at(plan.controls[i].frame);
+        dialog_->children[i]->heading = id_at(plan.controls[i].heading);
+    }
     close_item_enabled_ = true;
     return dialog_.get();
+}
+
+void FakeToolkit::set_default_button(void*, void* button) {
+    default_button = button ? window_of(button)->id : 0;
 }
 
 void FakeToolkit::destroy_window(void* window) {

@@ -38,6 +38,8 @@ struct FakeWindow {
     bool checked = false;
     Selection selection;
     IconHandle image = nullptr;
+    int frame = 0;    // the id of the group box that frames it, 0 for none
+    int heading = 0;  // for a radio group's first button: the id of the text that heads the group
     ManagedWindow* window = nullptr;    // the dialog's, in the dialog manager
     ManagedControl* control = nullptr;  // a control's, in the dialog manager
     std::vector<std::unique_ptr<FakeWindow>> children;
@@ -72,6 +74,7 @@ public:
     };
     std::vector<Announcement> announcements;
     bool idle_timer_running = false;  // until the test lets the dialog be idle (FakeWindowSystem::go_idle)
+    int default_button = 0;  // the id of the button shown as the default, 0 for none
     FakeWindow* dialog_window() { return dialog_.get(); }
     FakeWindow* find(int id);
     bool close_item_enabled() const { return close_item_enabled_; }
@@ -123,6 +126,7 @@ public:
     void set_language(void*, const std::string& tag) override { language = tag; }
     void start_idle_timer(void*, int) override { idle_timer_running = true; }
     void announce(void*, void* focus, const std::string& text) override;
+    void set_default_button(void*, void* button) override;
     void run_box(std::string_view text, std::string_view caption, BoxIcon icon, BoxMode mode) override;
     int run_message_loop() override;
     void post_quit(int code) override;

@@ -33,7 +33,8 @@ import time
 
 import pyatspi
 
-STEP_TIMEOUT = 20.0  # seconds for the program to show what an action asks for
+from desktop_checks import STEP_TIMEOUT, applications_of, check, failures, wait_for, xdotool
+
 LAYOUT_TOLERANCE = 3  # pixels between a control on screen and the Windows program's
 
 # The dialog's base units at a desktop text size: Windows' for the template's
@@ -45,41 +46,6 @@ BASE_UNITS = {1.0: (6, 13), 1.25: (7, 15), 1.5: (9, 19), 2.0: (12, 25)}
 BOX_END_TIMEOUT = 5.0  # seconds for the program to end with a box open ("at once", with the sanitizers' exit)
 
 ROLES = {"edit": pyatspi.ROLE_TEXT, "static": pyatspi.ROLE_LABEL}
-
-failures = []
-
-
-def check(what, ok, detail=""):
-    print(("ok     " if ok else "FAILED ") + what + ("" if ok else ": " + detail), flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def wait_for(what, find, timeout=STEP_TIMEOUT):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            found = find()
-        except Exception:  # the tree changes while it is walked
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
-
-
-def applications_of(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            yield app
-
 
 def find_in(pid, predicate):
     for app in applications_of(pid):
@@ -110,14 +76,30 @@ def press_at(x, y):
     xdotool("mousemove", str(x), str(y), "click", "1")
 
 
+def is_group(acc):
+    """A group the program makes for a group box or a radio group: a panel named by its text."""
+    return acc is not None and acc.getRole() == pyatspi.ROLE_PANEL and bool(acc.name)
+
+
+def placed_children(container):
+    """The controls' own widgets in the client area and in its groups, in drawing order."""
+    for i in range(container.childCount):
+        child = container.getChildAtIndex(i)
+        if child is None:
+            continue
+        if is_group(child):
+            yield from placed_children(child)
+        elif child.getRole() != pyatspi.ROLE_REDUNDANT_OBJECT:  # a group box's own frame
+            yield child
+
+
 def control_at(client, x, y, see_through):
     """The control of the client area that lies at a point of the screen, as the dialog
     manager hit-tests: the last drawn (the topmost) whose rectangle holds the point, the
     group boxes letting presses through. (GTK's own answer to getAccessibleAtPoint is the
     first child that holds the point, which a group box around a control always is.)"""
-    for i in reversed(range(client.childCount)):
-        child = client.getChildAtIndex(i)
-        if child is None or child in see_through:
+    for child in reversed(list(placed_children(client))):
+        if child in see_through:
             continue
         cx, cy, cw, ch = extents(child)
         if cx <= x < cx + cw and cy <= y < cy + ch:
@@ -126,8 +108,9 @@ def control_at(client, x, y, see_through):
 
 
 def placed_child(client, acc):
-    """The child of the client area that holds an accessible (the control's own widget)."""
-    while acc is not None and acc.parent is not None and acc.parent != client:
+    """The widget that holds an accessible at its control's place: the child of the client
+    area or of a group."""
+    while acc is not None and acc.parent is not None and acc.parent != client and not is_group(acc.parent):
         acc = acc.parent
     return acc
 
@@ -216,8 +199,8 @@ def check_layout(frame, rc_path, names, shots, scale):
                 tx, ty, tw, th = acc.queryText().getRangeExtents(0, len(text_of(acc)), pyatspi.DESKTOP_COORDS)
                 if not inside((tx - cx, ty - cy, tw, th), want):
                     cut.append("%s %r: text at %s, control %s" % (name, label, (tx - cx, ty - cy, tw, th), want))
-            while acc.parent is not None and acc.parent != client:
-                acc = acc.parent
+            if not is_group(acc):
+                acc = placed_child(client, acc)
             x0, y0, w0, h0 = extents(acc)
             places.append((x0 - cx, y0 - cy, w0, h0))
         near = [p for p in places if all(abs(a - b) <= LAYOUT_TOLERANCE for a, b in zip(p, want))]

@@ -14,6 +14,7 @@
 import argparse
 import collections
 import os
+import re
 import subprocess
 import sys
 import time
@@ -106,6 +107,10 @@ KIND_GROUP = ["1", "2", "4", "8"]
 # The captions in Romanian, as the dialog shows them.
 ROMANIAN = {"VALUE": "VALOARE", "REPRESENTATION": "REPREZENTARE", "Integer KIND": "TIP Intreg", "Range": "Plaja",
             "Exit": "IESIRE", "Integer(1)": "Integer(n)"}  # the kind label as a language change leaves it
+# The controls' own names, in both languages, as the program has them.
+SIDE_NAMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "side_description.h")
+with open(SIDE_NAMES, encoding="utf-8") as names:
+    ROMANIAN_NAMES = dict(re.findall(r'\{IDC_\w+, "([^"]+)", "([^"]+)"\}', names.read()))
 
 
 def groups_of(acc):
@@ -173,7 +178,7 @@ def check_default(program_path):
 
 
 def check_groups(program, english=True):
-    tr = (lambda n: n) if english else (lambda n: ROMANIAN.get(n, n))
+    tr = (lambda n: n) if english else (lambda n: ROMANIAN.get(n, ROMANIAN_NAMES.get(n, n)))
     language = "English" if english else "Romanian"
     for caption, members in FRAMED.items():
         group = program.find(pyatspi.ROLE_PANEL, tr(caption))

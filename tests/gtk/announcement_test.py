@@ -19,18 +19,12 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-STEP_TIMEOUT = 20.0
+import desktop_checks
+from desktop_checks import STEP_TIMEOUT, applications_of, check, failures
+
 HEARD_WITHIN = 1.0  # seconds from the last key to the announcement
 
-failures = []
 announcements = []  # (time, text) of each ATK announcement the program made
-
-
-def check(what, ok, detail=""):
-    print(("ok     " if ok else "FAILED ") + what + ("" if ok else ": " + detail), flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
 
 
 def pump():
@@ -40,27 +34,15 @@ def pump():
 
 
 def wait_for(find, timeout=STEP_TIMEOUT):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        pump()
-        try:
-            found = find()
-        except Exception:  # the tree changes while it is walked
-            found = None
-        if found:
-            return found
-        time.sleep(0.02)
-    return None
+    """As desktop_checks.wait_for, with the announcements heard on the way."""
+    return desktop_checks.wait_for("", find, timeout, between=pump, step=0.02)
 
 
 def find_in(pid, role, name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            found = pyatspi.findDescendant(app, lambda acc: acc is not None and acc.getRole() == role and acc.name == name)
-            if found is not None:
-                return found
+    for app in applications_of(pid):
+        found = pyatspi.findDescendant(app, lambda acc: acc is not None and acc.getRole() == role and acc.name == name)
+        if found is not None:
+            return found
     return None
 
 

@@ -22,16 +22,21 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
-def wait_for(what, find, timeout=STEP_TIMEOUT):
+def wait_for(what, find, timeout=STEP_TIMEOUT, between=None, step=0.1):
+    """What find() gives once it gives something, or None after timeout;
+    between() runs before each look (a test that listens to events pumps
+    them there)."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
+        if between:
+            between()
         try:
             found = find()
         except Exception:  # the tree changes while it is walked
             found = None
         if found:
             return found
-        time.sleep(0.1)
+        time.sleep(step)
     return None
 
 

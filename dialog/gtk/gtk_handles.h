@@ -76,7 +76,7 @@ void hand_on_edits(GtkDialogWindow* window);
 // gtk_toolkit.cpp: the same for every window, once GTK's event is handled.
 void hand_on_all_edits();
 
-// gtk_accessibility.cpp: what a screen reader hears beyond the controls.
+// gtk_announcements.cpp: what a screen reader hears beyond the controls.
 // The window's accessibles marked with the dialog's language (as their
 // locale); the idle timer; an announcement; and what a window does on its
 // way (the timer stopped, the announcement's description followed).

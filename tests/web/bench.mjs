@@ -15,7 +15,9 @@
 // that writes the bits: what a page without a program would cost.
 //   node tests/web/bench.mjs build/web/site [--pairs N]
 // With --size it only checks the site's transfer size against its limit
-// (a test).
+// (a test); with --trace it shows where the time of one first visit of
+// each goes: the page's main thread in Chromium's trace, the parts of its
+// longer tasks, and its first paint.
 import {gzipSync} from 'node:zlib';
 import {cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {cpus, loadavg, tmpdir} from 'node:os';
@@ -168,6 +170,51 @@ async function yardstick(browser, url) {
   return markup.replace('</body>', handler + '</body>');
 }
 
+// One first visit of `url`, traced: the page's main thread from the start
+// of navigation: each task of at least `least` ms, and in it the parts
+// that tell where its time goes, nested as they ran.
+const PARTS = new Set(['ParseHTML', 'EvaluateScript', 'v8.compile', 'FunctionCall', 'StyleElement::processStyleSheet',
+  'UpdateLayoutTree', 'Layout', 'Paint', 'EventDispatch', 'wasm.SyncCompile', 'wasm.CompileLazy',
+  'wasm.OnBytesReceived', 'wasm.FinishStreaming']);
+async function trace(browser, url, least = 0.5) {
+  const context = await prepare(await browser.newContext({viewport: VIEWPORT}));
+  const tab = await context.newPage();
+  await browser.startTracing(tab, {categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink', 'blink.user_timing', 'loading']});
+  const shown = new Promise((done) => { fieldShown = done; });
+  await tab.goto(url, {waitUntil: 'commit'});
+  const {x, y} = await shown;
+  fieldShown = null;
+  await tab.mouse.click(x, y, {clickCount: 3});
+  await tab.keyboard.type(TYPED);
+  await tab.waitForFunction(() => window.bitmoraBench.shown !== undefined, null, {timeout: 10000});
+  const moments = await tab.evaluate(() => window.bitmoraBench);
+  const {traceEvents} = JSON.parse((await browser.stopTracing()).toString());
+  await context.close();
+  const main = traceEvents.find((event) => event.name === 'thread_name' && event.args.name === 'CrRendererMain' &&
+    traceEvents.some((other) => other.pid === event.pid && other.name === 'ParseHTML'));
+  const start = traceEvents.filter((event) => event.name === 'navigationStart' && event.ts <= main.ts)
+    .sort((a, b) => b.ts - a.ts)[0] || traceEvents.find((event) => event.name === 'navigationStart');
+  const events = traceEvents.filter((event) => event.pid === main.pid && event.tid === main.tid && event.ph === 'X' &&
+    event.dur >= least * 1000 && event.ts >= start.ts).sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const open = [];  // the ends of the events shown that enclose this one
+  let taskEnd = 0;
+  const lines = [];
+  for (const event of events) {
+    const task = event.ts >= taskEnd;
+    if (!task && !PARTS.has(event.name)) continue;
+    if (task) taskEnd = event.ts + event.dur;
+    while (open.length && open[open.length - 1] <= event.ts) open.pop();
+    const what = event.args?.data?.url ? ' ' + event.args.data.url.replace(/^.*\//, '') : '';
+    lines.push(`${ms((event.ts - start.ts) / 1000)} ${ms(event.dur / 1000)}  ${'  '.repeat(open.length)}${event.name}${what}`);
+    open.push(event.ts + event.dur);
+  }
+  const paint = traceEvents.find((event) => event.pid === main.pid && event.name === 'firstContentfulPaint');
+  if (paint) lines.push(`first contentful paint at ${((paint.ts - start.ts) / 1000).toFixed(1)} ms`);
+  lines.push(`field visible ${moments.visible.toFixed(1)} ms, press ${moments.press.toFixed(1)} ms, ` +
+    `bits ${moments.bits.toFixed(1)} ms (traced, so slower than untraced)`);
+  return lines.join('\n');
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -215,6 +262,14 @@ try {
   const [cores, load1] = [cpus().length, loadavg()[0]];
   console.log(`${new Date().toISOString()}, ${cores} cores (${cpus()[0].model}), load average ${load1.toFixed(2)}; ` +
     `${browser.version()} headless; files served by Node on 127.0.0.1 with Cache-Control: ${CACHE_CONTROL}`);
+  if (process.argv.includes('--trace')) {
+    for (const side of ['page', 'yardstick']) {
+      await trace(browser, urls[side]);  // the browser's own first start, not counted
+      console.log(`${side === 'page' ? 'Bitmora' : 'yardstick'}, a first visit (start ms, duration ms, event):\n` +
+        await trace(browser, urls[side]));
+    }
+    process.exit(0);
+  }
   const fresh = async () => ({context: await prepare(await browser.newContext({viewport: VIEWPORT})), fresh: true});
 
   await condition('first visit (a new browser context for each load)', fresh, 0, urls);

@@ -114,11 +114,9 @@ async function prepare(context) {
   return context;
 }
 
-// One load of `url` in `context`, typed into as soon as the field is seen;
-// its moments in ms from the start of navigation.
-async function load(context, url, throttle) {
-  const tab = await context.newPage();
-  if (throttle) await (await context.newCDPSession(tab)).send('Emulation.setCPUThrottlingRate', {rate: throttle});
+// `url` opened in `tab`, its value field typed into as soon as it is seen,
+// until the bits are shown; its moments in ms from the start of navigation.
+async function typeInto(tab, url) {
   const shown = new Promise((done) => { fieldShown = done; });
   await tab.goto(url, {waitUntil: 'commit'});
   const {x, y} = await shown;
@@ -126,7 +124,14 @@ async function load(context, url, throttle) {
   await tab.mouse.click(x, y, {clickCount: 3});
   await tab.keyboard.type(TYPED);
   await tab.waitForFunction(() => window.bitmoraBench.shown !== undefined, null, {timeout: 10000});
-  const moments = await tab.evaluate(() => window.bitmoraBench);
+  return tab.evaluate(() => window.bitmoraBench);
+}
+
+// One load of `url` in `context`, typed into.
+async function load(context, url, throttle) {
+  const tab = await context.newPage();
+  if (throttle) await (await context.newCDPSession(tab)).send('Emulation.setCPUThrottlingRate', {rate: throttle});
+  const moments = await typeInto(tab, url);
   await tab.close();
   return moments;
 }
@@ -180,14 +185,7 @@ async function trace(browser, url, least = 0.5) {
   const context = await prepare(await browser.newContext({viewport: VIEWPORT}));
   const tab = await context.newPage();
   await browser.startTracing(tab, {categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink', 'blink.user_timing', 'loading']});
-  const shown = new Promise((done) => { fieldShown = done; });
-  await tab.goto(url, {waitUntil: 'commit'});
-  const {x, y} = await shown;
-  fieldShown = null;
-  await tab.mouse.click(x, y, {clickCount: 3});
-  await tab.keyboard.type(TYPED);
-  await tab.waitForFunction(() => window.bitmoraBench.shown !== undefined, null, {timeout: 10000});
-  const moments = await tab.evaluate(() => window.bitmoraBench);
+  const moments = await typeInto(tab, url);
   const {traceEvents} = JSON.parse((await browser.stopTracing()).toString());
   await context.close();
   const main = traceEvents.find((event) => event.name === 'thread_name' && event.args.name === 'CrRendererMain' &&
@@ -216,8 +214,8 @@ async function trace(browser, url, least = 0.5) {
 }
 
 const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+  const sorted = [...values].sort((a, b) => a - b), half = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
 };
 const ms = (value) => value.toFixed(1).padStart(6);
 const spread = (values) => `${ms(Math.min(...values))} ${ms(median(values))} ${ms(Math.max(...values))}`;

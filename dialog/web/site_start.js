@@ -18,20 +18,24 @@
 // records from this program and writes at the head of the script; see
 // BitmoraPage.drawStart), and the program starts in a task of its own
 // after the page's DOMContentLoaded, or at once when a key needs its word
-// before that. Its module is compiled then, not before the dialog stands.
+// before that.
 //
-// The WebAssembly module is in the script (SINGLE_FILE), and where the
-// browser compiles a module of this size on the main thread it is compiled
-// and instantiated at once, without waiting for another task. A browser
-// that refuses that (a RangeError for the size) compiles it in the
-// background instead. wasmBinaryFile (the module as a data: URL) and
-// getBinary are Emscripten's.
+// The WebAssembly module is in the script (SINGLE_FILE). Its compilation
+// starts as the script runs, away from the page's thread, while the page
+// draws and paints its dialog, so that the program's start finds it
+// compiled and only instantiates it. A start that comes before that (a key
+// at once) compiles it on the page's thread, at once, without waiting for
+// another task; a browser that refuses that (a RangeError for the size)
+// instantiates it in the background instead. wasmBinaryFile (the module as
+// a data: URL) and getBinary are Emscripten's.
 Module['instantiateWasm'] = function (imports, receive) {
+  var base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
+  var bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : getBinary(wasmBinaryFile);
+  var compiled = null;
+  WebAssembly.compile(bytes).then(function (module) { compiled = module; }, function () {});
   function instantiate() {
-    var base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
-    var bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : getBinary(wasmBinaryFile);
     try {
-      var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+      var instance = new WebAssembly.Instance(compiled || new WebAssembly.Module(bytes), imports);
       receive(instance);
       return instance.exports;
     } catch (error) {

@@ -9,7 +9,7 @@ import {extname, join, normalize} from 'node:path';
 export const CHROMIUM = process.env.BITMORA_CHROMIUM || '/usr/bin/chromium';
 // ComputedAccessibilityInfo gives elements their computed accessible name
 // (computedName), which the scenario driver reads from inside the page.
-const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--enable-blink-features=ComputedAccessibilityInfo'];
 
@@ -18,9 +18,10 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.
   '.webmanifest': 'application/manifest+json'};
 
 // Serves `folder` (and `extra`, a map of path to [type, body], and
-// `mounts`, a map of path prefix to another folder) until closed; while
-// `down` is set, every connection is dropped, as by a host that is gone.
-export async function serve(folder, extra = {}, mounts = {}) {
+// `mounts`, a map of path prefix to another folder) until closed, each file
+// with `cacheControl` (none kept by default); while `down` is set, every
+// connection is dropped, as by a host that is gone.
+export async function serve(folder, extra = {}, mounts = {}, cacheControl = 'no-store') {
   let down = false;
   const server = createServer((request, response) => {
     if (down) {
@@ -29,7 +30,7 @@ export async function serve(folder, extra = {}, mounts = {}) {
     }
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     if (extra[path]) {
-      response.writeHead(200, {'Content-Type': extra[path][0], 'Cache-Control': 'no-store'});
+      response.writeHead(200, {'Content-Type': extra[path][0], 'Cache-Control': cacheControl});
       response.end(extra[path][1]);
       return;
     }
@@ -40,7 +41,7 @@ export async function serve(folder, extra = {}, mounts = {}) {
     try {
       if (!file.startsWith(normalize(root)) || !statSync(file).isFile()) throw new Error('no file');
       response.writeHead(200, {'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store'});
+        'Cache-Control': cacheControl});
       response.end(readFileSync(file));
     } catch {
       response.writeHead(404);

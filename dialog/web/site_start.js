@@ -12,45 +12,26 @@
   document.head.appendChild(style);
 })();
 
+// The dialog's first picture stands in the page's HTML (drawn there by the
+// build: tools/prerender.mjs), and the program starts within this script,
+// before the page is first drawn, and takes that picture as its dialog.
 //
-// The dialog stands before the program runs: the page draws it from the
-// calls that the program makes at its start (bitmoraStart, which the build
-// records from this program and writes at the head of the script; see
-// BitmoraPage.drawStart), and the program starts in a task of its own
-// after the page's DOMContentLoaded, or at once when a key needs its word
-// before that.
-//
-// The WebAssembly module is in the script (SINGLE_FILE). Its compilation
-// starts as the script runs, away from the page's thread, while the page
-// draws and paints its dialog, so that the program's start finds it
-// compiled and only instantiates it. A start that comes before that (a key
-// at once) compiles it on the page's thread, at once, without waiting for
-// another task; a browser that refuses that (a RangeError for the size)
-// instantiates it in the background instead. wasmBinaryFile (the module as
-// a data: URL) and getBinary are Emscripten's.
+// The WebAssembly module is in the script (SINGLE_FILE) and is compiled on
+// the page's thread, at once, without waiting for another task; a browser
+// that refuses that (a RangeError for the size) instantiates it in the
+// background instead. wasmBinaryFile (the module as a data: URL) and
+// getBinary are Emscripten's.
 Module['instantiateWasm'] = function (imports, receive) {
   var base64 = wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1);
   var bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) : getBinary(wasmBinaryFile);
-  var compiled = null;
-  WebAssembly.compile(bytes).then(function (module) { compiled = module; }, function () {});
-  function instantiate() {
-    try {
-      var instance = new WebAssembly.Instance(compiled || new WebAssembly.Module(bytes), imports);
-      receive(instance);
-      return instance.exports;
-    } catch (error) {
-      if (!(error instanceof RangeError)) throw error;
-    }
-    WebAssembly.instantiate(bytes, imports).then(function (result) { receive(result.instance); });
-    return {};
+  try {
+    var instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
+    receive(instance);
+    return instance.exports;
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
   }
-  if (typeof bitmoraStart === 'undefined' || !bitmoraStart.length) return instantiate();
-  BitmoraPage.drawStart(bitmoraStart, instantiate);
-  var channel = new MessageChannel();
-  channel.port1.onmessage = function () {
-    if (BitmoraPage.startProgram) BitmoraPage.startProgram();
-  };
-  channel.port2.postMessage(null);
+  WebAssembly.instantiate(bytes, imports).then(function (result) { receive(result.instance); });
   return {};
 };
 

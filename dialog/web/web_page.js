@@ -7,9 +7,6 @@
 var BitmoraPage = (function () {
   'use strict';
 
-  // The page's methods are the program's way in (and the page's own
-  // calls go to the functions themselves), so that a dialog drawn ahead of
-  // the program (drawStart) can stand in front of them.
   var page = {
     queue: [],
     wake: null,
@@ -29,7 +26,8 @@ var BitmoraPage = (function () {
     quiet: false,      // the program is moving the focus: nothing to report
     idleTimer: 0,      // the program's idle timer, while it runs
     takenText: '',     // the text of the event the program took last
-    startProgram: null,  // starts the program at once, while its dialog stands drawn ahead of it (drawStart)
+    adopted: false,    // the dialog stood drawn in the page's HTML, and the program took it as its own
+    attached: false,   // the dialog has joined the page, grouped and fitted
   };
 
   // The program's lists of events and keys, at start.
@@ -39,7 +37,6 @@ var BitmoraPage = (function () {
   };
 
   function push(name, target, a, b, c, text) {
-    if (page.startProgram) page.startProgram();
     page.queue.push([page.EVENT[name], target === undefined ? -1 : target, a | 0, b | 0, c | 0, text || '']);
     if (page.wake) {
       var wake = page.wake;
@@ -106,8 +103,11 @@ var BitmoraPage = (function () {
   page.createDialog = function (caption, area, fontName, pointSize) {
     destroyDialog();
     var px = pixelSize(pointSize);
+    var drawn = drawnDialog(caption);
+    page.adopted = Boolean(drawn);
+    function made(tag, selector) { return drawn ? drawn.querySelector(selector) : document.createElement(tag); }
 
-    var root = document.createElement('div');
+    var root = drawn || document.createElement('div');
     root.className = 'bm-window';
     root.setAttribute('role', 'dialog');
     root.setAttribute('aria-labelledby', 'bm-caption');
@@ -119,17 +119,17 @@ var BitmoraPage = (function () {
     // focus, and the page's own Tab reaches it.
     root.tabIndex = 0;
 
-    var bar = document.createElement('div');
+    var bar = made('div', '.bm-titlebar');
     bar.className = 'bm-titlebar';
-    var icon = document.createElement('img');
+    var icon = made('img', '.bm-caption-icon');
     icon.className = 'bm-caption-icon';
     icon.alt = '';
     icon.hidden = true;
-    var title = document.createElement('span');
+    var title = made('span', '.bm-caption');
     title.id = 'bm-caption';
     title.className = 'bm-caption';
     title.textContent = caption;
-    var minimize = document.createElement('button');
+    var minimize = made('button', '.bm-minimize');
     minimize.type = 'button';
     minimize.className = 'bm-minimize';
     minimize.tabIndex = -1;
@@ -138,16 +138,16 @@ var BitmoraPage = (function () {
     minimize.addEventListener('click', function () {
       root.dataset.showState = root.dataset.showState === 'minimized' ? 'normal' : 'minimized';
     });
-    var close = document.createElement('button');
+    var close = made('button', '.bm-close');
     close.type = 'button';
     close.className = 'bm-close';
     close.tabIndex = -1;
     close.dataset.pageName = 'close';
     close.textContent = '\u00d7';
     close.addEventListener('click', function () { push('close_requested'); });
-    bar.append(icon, title, minimize, close);
+    if (!drawn) bar.append(icon, title, minimize, close);
 
-    var client = document.createElement('div');
+    var client = made('div', '.bm-client');
     client.className = 'bm-client';
     client.style.font = fontOf(fontName, pointSize);
     // Edits set their text in a font of at least 16 px drawn at this size
@@ -156,7 +156,7 @@ var BitmoraPage = (function () {
     client.style.setProperty('--bm-text-scale', Math.min(1, px / 16));
     client.style.width = area.width + 'px';
     client.style.height = area.height + 'px';
-    root.append(bar, client);
+    if (!drawn) root.append(bar, client);
 
     // Any press on the dialog is the window's first, before the control
     // under it acts. A press on what takes no focus (a static text, a group
@@ -209,6 +209,7 @@ var BitmoraPage = (function () {
 
     page.root = root;
     page.client = client;
+    page.attached = false;
     nameTitleBar();
     page.controls = [];
     page.rects = [];
@@ -222,10 +223,11 @@ var BitmoraPage = (function () {
   // writing them into a detached tree costs no layout.
   page.attachDialog = attachDialog;
   function attachDialog() {
-    if (!page.root || page.root.isConnected) return;
+    if (!page.root || page.attached) return;
+    page.attached = true;
     frameGroups();
     reachAround();
-    (document.getElementById('bitmora') || document.body).appendChild(page.root);
+    if (!page.root.isConnected) (document.getElementById('bitmora') || document.body).appendChild(page.root);
     fit();
     followSpacing();
   }
@@ -243,6 +245,40 @@ var BitmoraPage = (function () {
   }
   function boxOf(element) { return element.closest('.bm-control') || element; }
 
+  // The dialog's first picture, as the build drew it into the page's HTML
+  // from this very program (tools/prerender.mjs): the program takes it as
+  // its own when it creates a dialog of the same caption, and each control
+  // as it adds one of the same kind at the same index; whatever differs it
+  // makes itself. The HTML holds no places (the page's policy allows no
+  // style in it): the program sets them, before the page is first drawn.
+  function drawnDialog(caption) {
+    var drawn = drawnTaken ? null : document.querySelector('#bitmora > .bm-window');
+    drawnTaken = true;
+    if (!drawn) return null;
+    var title = drawn.querySelector('.bm-caption');
+    if (!title || title.textContent !== caption || !drawn.querySelector('.bm-client')) {
+      drawn.remove();
+      return null;
+    }
+    return drawn;
+  }
+  var drawnTaken = false;
+  var DRAWN_KINDS = {edit: 'INPUT.bm-edit', group_box: 'LEGEND', image_radio_button: 'INPUT.bm-pushlike',
+    radio_button: 'INPUT', push_button: 'BUTTON', static: 'SPAN.bm-static', sunken_static: 'SPAN.bm-static'};
+  function drawnControl(index, type) {
+    if (!page.adopted) return null;
+    var drawn = page.client.querySelector('[data-index="' + index + '"]');
+    if (!drawn) return null;
+    var kind = (DRAWN_KINDS[type] || 'SPAN.bm-static').split('.');
+    if (drawn.tagName === kind[0] && (!kind[1] || drawn.classList.contains(kind[1]))) return drawn;
+    var box = boxOf(drawn);
+    if (box.tagName === 'FIELDSET') {
+      [].slice.call(box.children, 1).forEach(function (inner) { page.client.appendChild(inner); });
+    }
+    box.remove();
+    return null;
+  }
+
   // The dialog as a screen reader meets it: each group box holds the
   // controls that it frames, in template order, and a group of radio
   // buttons alone (as the program groups them) is a radio group, named by
@@ -257,7 +293,7 @@ var BitmoraPage = (function () {
         if (box.tagName === 'FIELDSET' || !inside(rect, origin)) return;
         box.style.left = rect.left - origin.left + 'px';
         box.style.top = rect.top - origin.top + 'px';
-        frame.appendChild(box);
+        if (!frame.contains(box)) frame.appendChild(box);  // a drawn dialog's stand framed
       });
     });
     var members = {};
@@ -267,6 +303,10 @@ var BitmoraPage = (function () {
     Object.keys(members).forEach(function (group) {
       var radios = members[group];
       if (radios.length < 2 || !radios.every(function (index) { return boxes[index].classList.contains('bm-radio'); })) return;
+      var drawnGroup = boxes[radios[0]].parentNode;
+      if (drawnGroup.classList.contains('bm-radio-group') && radios.every(function (index) {
+        return boxes[index].parentNode === drawnGroup;
+      })) return;  // grouped as drawn
       var radioGroup = document.createElement('div');
       radioGroup.className = 'bm-radio-group';
       radioGroup.setAttribute('role', 'radiogroup');
@@ -419,11 +459,13 @@ var BitmoraPage = (function () {
   page.addControl = function (index, id, type, text, at, group, flags) {
     var element, box;
     var name = nameOf(id);
+    var drawn = drawnControl(index, type);
+    function made(tag) { return drawn || document.createElement(tag); }
     if (type === 'edit') {
       // The field in a frame of the control's size, which draws its border.
-      box = document.createElement('span');
+      box = drawn ? drawn.parentNode : document.createElement('span');
       box.className = 'bm-edit-box';
-      element = document.createElement('input');
+      element = made('input');
       element.type = 'text';
       element.className = 'bm-edit';
       element.value = text;
@@ -438,36 +480,36 @@ var BitmoraPage = (function () {
       if (flags.centred) element.style.textAlign = 'center';
       if (flags.readOnly) box.classList.add('bm-read-only');
       if (flags.clientEdge) box.classList.add('bm-client-edge');
-      box.appendChild(element);
+      if (!drawn) box.appendChild(element);
     } else if (type === 'group_box') {
-      box = document.createElement('fieldset');
+      box = drawn ? drawn.parentNode : document.createElement('fieldset');
       box.className = 'bm-group';
-      element = document.createElement('legend');
+      element = made('legend');
       element.textContent = text;
-      box.appendChild(element);
+      if (!drawn) box.appendChild(element);
     } else if (type === 'image_radio_button') {
-      element = box = document.createElement('input');
+      element = box = made('input');
       element.type = 'radio';
       element.name = 'bm-group-' + group;
       element.className = 'bm-pushlike' + (flags.flat ? ' bm-flat' : '');
       element.dataset.text = text;
       element.setAttribute('aria-label', name || text);
     } else if (type === 'radio_button') {
-      box = document.createElement('label');
+      box = drawn ? drawn.parentNode : document.createElement('label');
       box.className = 'bm-radio';
-      element = document.createElement('input');
+      element = made('input');
       element.type = 'radio';
       element.name = 'bm-group-' + group;
-      var caption = document.createElement('span');
+      var caption = drawn ? drawn.nextElementSibling : document.createElement('span');
       caption.textContent = text;
-      box.append(element, caption);
+      if (!drawn) box.append(element, caption);
     } else if (type === 'push_button') {
-      element = box = document.createElement('button');
+      element = box = made('button');
       element.type = 'button';
       element.className = 'bm-button' + (flags.defaultButton ? ' bm-default' : '');
       element.textContent = text;
     } else {
-      element = box = document.createElement('span');
+      element = box = made('span');
       element.className = 'bm-static' + (type === 'sunken_static' ? ' bm-sunken' : '');
       element.textContent = text;
       element.id = 'bm-static-' + index;
@@ -486,7 +528,7 @@ var BitmoraPage = (function () {
     page.rects[index] = place(box, at);
     page.groups[index] = group;
     page.controls[index] = element;
-    page.client.appendChild(box);
+    if (!drawn) page.client.appendChild(box);
     if (!flags.enabled) enable(index, false);
   };
 
@@ -672,8 +714,6 @@ var BitmoraPage = (function () {
   function onKeyDown(event) {
     var key = page.keys.indexOf(event.key === ' ' ? 'Space' : event.key);
     if (key < 0 || event.metaKey) return;
-    // Whether it takes the key is the program's to say, even the first.
-    if (page.startProgram) page.startProgram();
     if (!Module['_bitmora_page_takes_key'](key, event.shiftKey, event.ctrlKey, event.altKey)) return;
     event.preventDefault();
     push('key_down', key, event.shiftKey, event.ctrlKey, event.altKey);
@@ -779,53 +819,6 @@ var BitmoraPage = (function () {
     ended.hidden = false;
     var again = ended.querySelector('button');
     if (again) again.focus();
-  };
-
-  // What the program asks of the page without changing what it shows:
-  // always answered by the page as it is.
-  var READS = {baseUnits: 1, getText: 1, showStateIs: 1, selection: 1, takeEvent: 1, waitEvent: 1};
-  page.reads = function (name) { return READS.hasOwnProperty(name); };
-
-  // The dialog drawn ahead of its program, so that it stands, focused, as
-  // soon as the page's script has run: `calls` are what the program asks
-  // of the page from its start until it first waits for the user (each a
-  // method's name and its arguments, recorded from this very program when
-  // the site was built). They are made at once; the program, started a
-  // moment later (`start`), then makes the same calls, which find their
-  // work done. Whatever the user does first starts the program at once,
-  // before the page hands it on, so that the program meets it as it would
-  // have while running (and a key's fate is its to decide). A call that
-  // differs from the record (a program that is not the one recorded)
-  // undoes the drawing and the program draws its dialog itself from there.
-  page.drawStart = function (calls, start) {
-    calls.forEach(function (call) { page[call[0]].apply(page, call[1]); });
-    var made = {}, next = 0;
-    function undrawn() {
-      Object.keys(made).forEach(function (name) { page[name] = made[name]; });
-      made = null;
-    }
-    Object.keys(page).forEach(function (name) {
-      if (typeof page[name] !== 'function' || page.reads(name) || name === 'drawStart' || name === 'reads') return;
-      made[name] = page[name];
-      page[name] = function () {
-        var args = Array.prototype.slice.call(arguments);
-        if (name === calls[next][0] && JSON.stringify(args) === JSON.stringify(calls[next][1])) {
-          if (++next === calls.length) undrawn();
-          return undefined;
-        }
-        var drawn = calls.slice(0, next);
-        undrawn();
-        destroyDialog();
-        page.names = {};
-        page.language = 'en';
-        drawn.forEach(function (call) { page[call[0]].apply(page, call[1]); });
-        return page[name].apply(page, args);
-      };
-    });
-    page.startProgram = function () {
-      page.startProgram = null;
-      start();
-    };
   };
 
   return page;

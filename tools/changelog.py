@@ -92,9 +92,13 @@ def fill(template_path, output_path, replacements):
         f.write(text)
 
 
+USAGE = ("usage: changelog.py CHANGELOG.md VERSION date|epoch|metainfo TEMPLATE OUTPUT"
+         "|manual TEMPLATE OUTPUT|debian OUTPUT MAINTAINER")
+
+
 def main(argv):
     if len(argv) < 4:
-        sys.exit(__doc__ if __doc__ else "usage: changelog.py CHANGELOG.md VERSION date|epoch|metainfo|manual|debian ...")
+        sys.exit(USAGE)
     path, version, what = argv[1], argv[2], argv[3]
     _, date, _ = release(path, version)
     if what == "date" and len(argv) == 4:
@@ -109,8 +113,7 @@ def main(argv):
     elif what == "manual" and len(argv) == 6:
         fill(argv[4], argv[5], {"@VERSION@": version, "@DATE@": date})
     else:
-        sys.exit("usage: changelog.py CHANGELOG.md VERSION date|epoch|metainfo TEMPLATE OUTPUT"
-                 "|manual TEMPLATE OUTPUT|debian OUTPUT MAINTAINER")
+        sys.exit(USAGE)
 
 
 if __name__ == "__main__":
